@@ -1,0 +1,105 @@
+// What a decided layer leaves behind: its report on standard output and its
+// decision list file.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "DRAVAnalyser.h"
+
+ErrVal DRAVAnalyser::xPrintLayer(int iLayer)
+{
+  CHECK_TRUE(m_pcDRAVParameters != nullptr);
+  RETURN_IF_FALSE(iLayer != 0);
+  CHECK_TRUE(m_aiTotalBits != nullptr);
+  CHECK_TRUE(m_aaaiFrameBits != nullptr);
+  CHECK_TRUE(m_aaiDRAVDecision != nullptr);
+
+  const UInt             uiFrameNum = m_pcDRAVParameters->getFrameNum();
+  const PLAYERPARAMETERS pcLayer = m_pcDRAVParameters->getLayerParameter(iLayer);
+  const Int iLowStep = m_pcDRAVParameters->getInFps() / m_pcDRAVParameters->getLayerParameter(iLayer - 1)->m_uiFps;
+  const Int iHighStep = m_pcDRAVParameters->getInFps() / pcLayer->m_uiFps;
+  ASSERT_TRUE(iLowStep >= 1 && iHighStep >= 1);
+
+  // Summed in 64 bits and checked once: the sums are printed as 32-bit values.
+  long long iBitsWithMA = 0;
+  long long iBitsWithoutMA = 0;
+  for (UInt i = 0; i < uiFrameNum; i += iHighStep)
+  {
+    const Int* piPair = m_aaaiFrameBits[iLayer][i];
+    const Int* piLower = m_aaaiFrameBits[iLayer - 1][i];
+    if (i % iLowStep != 0)
+    {
+      iBitsWithMA += piPair[0];
+      iBitsWithoutMA += piPair[0];
+    }
+    else if (m_aaiDRAVDecision[iLayer][i] == 1)
+    {
+      iBitsWithMA += static_cast<long long>(piPair[1]) + piLower[0];
+      iBitsWithoutMA += piPair[1];
+    }
+    else
+    {
+      iBitsWithMA += static_cast<long long>(piPair[0]) + piLower[0];
+      iBitsWithoutMA += static_cast<long long>(piPair[0]) + piLower[1];
+    }
+  }
+  if (iBitsWithMA < INT_MIN || iBitsWithMA > INT_MAX || iBitsWithoutMA < INT_MIN ||
+      iBitsWithoutMA > INT_MAX)
+  {
+    printf("\n Error : The bit sums are out of range on layer %d\n", iLayer);
+    CHECK_TRUE(false);
+  }
+
+  // The percentages are single-precision expressions in both builds.
+  const float fHundred = 100.0f;
+  const float fAnchorBits = static_cast<float>(m_aiTotalBits[iLayer]);
+  const float fRequired = pcLayer->m_fTolerableRatio * fHundred;
+  const float fRatioWithMA = static_cast<float>(iBitsWithMA) * fHundred / fAnchorBits;
+  const float fRatioWithoutMA = static_cast<float>(iBitsWithoutMA) * fHundred / fAnchorBits;
+
+  printf("\n");
+  printf("############################################################");
+  printf("\n Layer : %d\n", iLayer);
+  printf(" Anchor bits : %d\n", m_aiTotalBits[iLayer]);
+  printf(" Tolerated loss as requiring : %.2f%%\n", fRequired);
+  printf(" Theoretical bits with MA : %d\n", static_cast<Int>(iBitsWithMA));
+  printf(" Ratio (theoretical bits with MA/anchor bits) : %.2f%%\n", fRatioWithMA);
+  printf(" Theoretical bits without MA : %d\n", static_cast<Int>(iBitsWithoutMA));
+  printf(" Ratio (theoretical bits without MA/anchor bits) : %.2f%%\n", fRatioWithoutMA);
+  return Err::m_nOK;
+}
+
+ErrVal DRAVAnalyser::xDumpLayer(int iLayer)
+{
+  CHECK_TRUE(m_pcDRAVParameters != nullptr);
+  RETURN_IF_FALSE(iLayer != 0);
+
+  const PLAYERPARAMETERS pcLayer = m_pcDRAVParameters->getLayerParameter(iLayer);
+  FILE*                  pFile = fopen(pcLayer->m_strOutputFile.c_str(), "wt");
+  if (pFile == nullptr)
+  {
+    printf("\nCan't open output files\n");
+    exit(-8);
+  }
+
+  // Only shared frame indices can drop inter-layer prediction.
+  const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
+  const Int iLowStep = m_pcDRAVParameters->getInFps() / m_pcDRAVParameters->getLayerParameter(iLayer - 1)->m_uiFps;
+  ASSERT_TRUE(iLowStep >= 1);
+  bool bWritten = true;
+  for (UInt i = 0; i < uiFrameNum; i += iLowStep)
+  {
+    if (m_aaiDRAVDecision[iLayer][i] == 1)
+    {
+      bWritten = fprintf(pFile, "%d\n", static_cast<Int>(i)) > 0 && bWritten;
+    }
+  }
+  // A list that did not reach the disk whole is as bad as one that cannot be opened.
+  bWritten = fclose(pFile) == 0 && bWritten;
+  if (!bWritten)
+  {
+    printf("\nCan't open output files\n");
+    exit(-8);
+  }
+  return Err::m_nOK;
+}

@@ -1,0 +1,15 @@
+#ifndef DRAV_TOLERANCEBUDGET_H
+#define DRAV_TOLERANCEBUDGET_H
+
+#include "Types.h"
+
+// ratio × anchor bits + 0.5 before truncation, from the anchor rounded to
+// single precision. The debug build multiplies without rounding the product;
+// the release build rounds it to single precision first, so the two can
+// differ by one bit after truncation.
+double toleranceBudget(float fTolerableRatio, Int iAnchorBits);
+
+// Whether the budget truncates to a 32-bit Int: finite and inside the range.
+bool budgetFitsInt(double dBudget);
+
+#endif
