@@ -10,13 +10,13 @@ typedef Int ErrVal;
 class Err
 {
 public:
-  static const ErrVal m_nOK = 0;
-  static const ErrVal m_nERR = -1;
-  static const ErrVal m_nEndOfStream = -2;
-  static const ErrVal m_nEndOfFile = -3;
-  static const ErrVal m_nEndOfBuffer = -4;
-  static const ErrVal m_nInvalidParameter = -5;
-  static const ErrVal m_nDataNotAvailable = -6;
+  static constexpr ErrVal m_nOK = 0;
+  static constexpr ErrVal m_nERR = -1;
+  static constexpr ErrVal m_nEndOfStream = -2;
+  static constexpr ErrVal m_nEndOfFile = -3;
+  static constexpr ErrVal m_nEndOfBuffer = -4;
+  static constexpr ErrVal m_nInvalidParameter = -5;
+  static constexpr ErrVal m_nDataNotAvailable = -6;
 };
 
 #endif

@@ -1,0 +1,292 @@
+// Command line, configuration file, value checks and file label.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "DRAVParameters.h"
+#include "Expectations.h"
+#include "FileLabel.h"
+
+namespace
+{
+TEST(FileLabel, GoesBeforeTheLastDot)
+{
+  struct Case
+  {
+    const char* pcName;
+    const char* pcLabel;
+    const char* pcExpected;
+  };
+  const Case acCases[] = {
+      {"l1_with_ilp.txt", "_qp32", "l1_with_ilp_qp32.txt"},
+      {"a.b.txt", "X", "a.bX.txt"},
+      {"../data/bits", "X", ".X./data/bits"}, // the only dots are in the folder part
+      {"name.txt", "", "name.txt"},
+      {"bits", "_qp32", "bits_qp32"}, // no dot: the label goes at the end
+      {".", "X", "X."},
+  };
+  for (const Case& rcCase : acCases)
+  {
+    EXPECT_EQ(insertFileLabel(rcCase.pcName, rcCase.pcLabel), rcCase.pcExpected) << rcCase.pcName;
+  }
+}
+
+// Opens the line reader for a test.
+struct ParametersProbe : DRAVParameters
+{
+  using DRAVParameters::xReadLine;
+};
+
+struct LineRead
+{
+  ErrVal      nResult;
+  std::string strRest; ///< what the stream still holds afterwards
+};
+
+LineRead readOneLine(const std::string& strInput, const char* pcFormat, void* pPar)
+{
+  FILE*           pFile = fmemopen(const_cast<char*>(strInput.data()), strInput.size(), "r");
+  ParametersProbe cProbe;
+  LineRead        cRead{cProbe.xReadLine(pFile, pcFormat, pPar), ""};
+  for (int iChar; (iChar = fgetc(pFile)) != EOF;)
+  {
+    cRead.strRest += static_cast<char>(iChar);
+  }
+  fclose(pFile);
+  return cRead;
+}
+
+TEST(LineReader, ValueThenCommentUpToTheLineFeed)
+{
+  UInt     uiValue = 0;
+  LineRead cRead = readOneLine("3 layers\nnext", "%d", &uiValue);
+  EXPECT_EQ(cRead.nResult, Err::m_nOK);
+  EXPECT_EQ(uiValue, 3u);
+  EXPECT_EQ(cRead.strRest, "next");
+
+  cRead = readOneLine("-1\n", "%d", &uiValue);
+  EXPECT_EQ(cRead.nResult, Err::m_nOK);
+  EXPECT_EQ(uiValue, 4294967295u); // the bit pattern is kept
+
+  cRead = readOneLine("\n  7 from the next line\nnext", "%d", &uiValue);
+  EXPECT_EQ(cRead.nResult, Err::m_nOK);
+  EXPECT_EQ(uiValue, 7u);
+  EXPECT_EQ(cRead.strRest, "next");
+
+  float fRatio = 0;
+  EXPECT_EQ(readOneLine("1.25\r\n", "%f", &fRatio).nResult, Err::m_nOK);
+  EXPECT_EQ(fRatio, 1.25f);
+}
+
+TEST(LineReader, Failures)
+{
+  UInt uiValue = 0;
+  EXPECT_EQ(readOneLine("layers 3\n", "%d", &uiValue).nResult, Err::m_nERR);
+  EXPECT_EQ(readOneLine("3", "%d", &uiValue).nResult, Err::m_nERR);  // no line feed
+  EXPECT_EQ(readOneLine("", nullptr, nullptr).nResult, Err::m_nERR); // missing line
+  EXPECT_EQ(readOneLine("", "%d", &uiValue).nResult, Err::m_nERR);
+}
+
+TEST(LineReader, LineLengthLimit)
+{
+  // 1024 reads must meet the line feed: 1023 characters before it pass.
+  EXPECT_EQ(readOneLine(std::string(1023, 'x') + "\n", nullptr, nullptr).nResult, Err::m_nOK);
+  EXPECT_EQ(readOneLine(std::string(1024, 'x') + "\n", nullptr, nullptr).nResult, Err::m_nERR);
+  UInt uiValue = 0;
+  EXPECT_EQ(readOneLine("5" + std::string(1023, ' ') + "\n", "%d", &uiValue).nResult, Err::m_nOK);
+  EXPECT_EQ(readOneLine("5" + std::string(1024, ' ') + "\n", "%d", &uiValue).nResult, Err::m_nERR);
+}
+
+// Two layers over four frames at 30 pictures per second, valid as it stands.
+Scenario validScenario()
+{
+  return Scenario{"2", "4", "30",
+                  {layerFromPairs("1.0", "15", {{1000, 1000}, {400, 400}}),
+                   layerFromPairs("1.1", "30", {{800, 1100}, {300, 300}, {700, 1000}, {300, 300}})}};
+}
+
+Scenario withLayers(Scenario cScenario, const std::string& strLayerNum, size_t uiBlocks)
+{
+  cScenario.strLayerNum = strLayerNum;
+  cScenario.acLayers.resize(uiBlocks, cScenario.acLayers.back());
+  return cScenario;
+}
+
+Scenario withFps(Scenario cScenario, const std::string& strInFps, const std::vector<std::string>& astrFps)
+{
+  cScenario.strInFps = strInFps;
+  cScenario.acLayers.resize(astrFps.size(), cScenario.acLayers.back());
+  for (size_t ui = 0; ui < astrFps.size(); ui++)
+  {
+    cScenario.acLayers[ui].strFps = astrFps[ui];
+  }
+  return cScenario;
+}
+
+Scenario withRatios(Scenario cScenario, const std::string& strRatio0, const std::string& strRatio1)
+{
+  cScenario.acLayers[0].strRatio = strRatio0;
+  cScenario.acLayers[1].strRatio = strRatio1;
+  return cScenario;
+}
+
+Scenario withFrameNum(Scenario cScenario, const std::string& strFrameNum)
+{
+  cScenario.strFrameNum = strFrameNum;
+  return cScenario;
+}
+
+std::string replaced(std::string strText, const std::string& strFrom, const std::string& strTo)
+{
+  strText.replace(strText.find(strFrom), strFrom.size(), strTo);
+  return strText;
+}
+
+const std::string READ_ERROR = "\n\nError while reading from config file \"cfg.txt\"\n\n";
+
+struct ConfigCase
+{
+  const char* pcName;
+  std::string strConfig;
+  std::string strExpectedOut; ///< after the banner
+  int         iStatus;        ///< exit status in both builds, or -1 for a failed check
+};
+
+TEST(Configuration, EachFaultGetsItsMessageAndStatus)
+{
+  const std::string strValid = configText(validScenario());
+  const std::string strLongName = std::string(1024 - 16, '/') + "l1_decisions.txt"; // 1024 characters
+  const ConfigCase  acCases[] = {
+      {"last line without its line feed", strValid.substr(0, strValid.size() - 1), READ_ERROR, 1},
+      {"a word before the value", replaced(strValid, "2          number", "layers 2"), READ_ERROR, 1},
+      {"a ratio that is no number", replaced(strValid, "1.1       tolerable", "x"), READ_ERROR, 1},
+      {"seven layers but three blocks", configText(withLayers(validScenario(), "7", 3)), READ_ERROR, 1},
+      {"layer count -1 with two blocks", configText(withLayers(validScenario(), "-1", 2)), READ_ERROR, 1},
+      {"a name of 1024 characters", replaced(strValid, "l1_decisions.txt", strLongName), READ_ERROR, 1},
+      {"seven layers, seven blocks", configText(withLayers(validScenario(), "7", 7)),
+       "Invalidated layer number\n", -1},
+      {"one layer", configText(withLayers(validScenario(), "1", 1)), "Invalidated layer number\n", -1},
+      {"no layer", configText(withLayers(validScenario(), "0", 0)), "Invalidated layer number\n", -1},
+      {"frame count 0", configText(withFrameNum(validScenario(), "0")), "Invalidated frame number\n", -1},
+      {"frame count -1", configText(withFrameNum(validScenario(), "-1")), "Invalidated frame number\n", -1},
+      {"frame count above 2^24", configText(withFrameNum(validScenario(), "16777217")),
+       "Invalidated frame number\n", -1},
+      {"ratio 0.99", configText(withRatios(validScenario(), "1.0", "0.99")),
+       "Invalidated tolerable ratio\n", -1},
+      {"rates 15 then 20", configText(withFps(validScenario(), "60", {"15", "20"})),
+       "Invalidated fps parameters\n", -1},
+      {"rates 30 then 15", configText(withFps(validScenario(), "30", {"30", "15"})),
+       "Invalidated fps parameters\n", -1},
+      {"input 50 over a layer at 15", configText(withFps(validScenario(), "50", {"15", "15"})),
+       "Invalidated fps parameters\n", -1},
+      {"base layer rate 0", configText(withFps(validScenario(), "30", {"0", "30"})),
+       "Invalidated fps parameters\n", -1},
+      {"input rate 0", configText(withFps(validScenario(), "0", {"15", "30"})),
+       "Invalidated fps parameters\n", -1},
+      {"lower layer's fault first", configText(withFps(withRatios(validScenario(), "0.5", "1.0"), "60", {"15", "20"})),
+       "Invalidated tolerable ratio\n", -1},
+  };
+  for (const ConfigCase& rcCase : acCases)
+  {
+    SCOPED_TRACE(rcCase.pcName);
+    TempFolder cFolder;
+    cFolder.write("cfg.txt", rcCase.strConfig);
+    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
+    EXPECT_EQ(cResult.strOut, BANNER + rcCase.strExpectedOut);
+    if (rcCase.iStatus >= 0)
+    {
+      expectExit(cResult, rcCase.iStatus);
+    }
+    else
+    {
+      expectFailedCheck(cResult, 254);
+    }
+    EXPECT_FALSE(cFolder.exists(decisionsName(1))) << "no analyser may run";
+  }
+}
+
+TEST(Configuration, AcceptedLayouts)
+{
+  // Each is a valid run of the two-layer scenario; the decision list proves it ran.
+  const std::string strValid = configText(validScenario());
+  std::string       strCrLf;
+  for (char c : strValid)
+  {
+    strCrLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  std::string strLongName; // 1023 characters that name the list file
+  while (strLongName.size() < 1023 - 16)
+  {
+    strLongName += "./";
+  }
+  strLongName = strLongName.substr(0, 1023 - 16 - 1) + "/l1_decisions.txt";
+  const struct
+  {
+    const char* pcName;
+    std::string strConfig;
+  } acCases[] = {
+      {"as written", strValid},
+      {"carriage returns before the line feeds", strCrLf},
+      {"lines after the last block", strValid + "trailing notes\nmore\n"},
+      {"a name of 1023 characters", replaced(strValid, "l1_decisions.txt", strLongName)},
+      {"ratio exactly 1.0 and equal rates", configText(withRatios(withFps(validScenario(), "30", {"30", "30"}), "1.0", "1.0"))},
+  };
+  for (const auto& rcCase : acCases)
+  {
+    SCOPED_TRACE(rcCase.pcName);
+    TempFolder cFolder;
+    writeScenario(cFolder, validScenario());
+    cFolder.write("cfg.txt", rcCase.strConfig);
+    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
+    expectExit(cResult, 0);
+    EXPECT_EQ(cResult.strOut.substr(0, std::string(BANNER).size()), BANNER);
+    EXPECT_TRUE(cFolder.exists(decisionsName(1)));
+  }
+}
+
+TEST(CommandLine, UsageAndUnreadableConfiguration)
+{
+  const std::string strUsage = "\nusage:\nDRAVAnalyser <ConfigFile> [FileLabel]\n\n";
+  TempFolder        cFolder;
+  cFolder.write("cfg.txt", configText(validScenario()));
+  const struct
+  {
+    const char*              pcName;
+    std::vector<std::string> astrArgs;
+    std::string              strExpectedOut;
+  } acCases[] = {
+      {"no argument", {}, strUsage},
+      {"three arguments", {"cfg.txt", "_a", "_b"}, strUsage},
+      {"missing configuration", {"missing.txt"}, "\n\nCannot open config file \"missing.txt\"\n\n"},
+      {"configuration is a folder", {"."}, "\n\nError while reading from config file \".\"\n\n"},
+  };
+  for (const auto& rcCase : acCases)
+  {
+    SCOPED_TRACE(rcCase.pcName);
+    const RunResult cResult = runAnalyser(cFolder, rcCase.astrArgs);
+    EXPECT_EQ(cResult.strOut, BANNER + rcCase.strExpectedOut);
+    expectExit(cResult, 1);
+  }
+}
+
+TEST(CommandLine, LabelNamesEveryFileOfEveryLayer)
+{
+  TempFolder     cFolder;
+  const Scenario cScenario = validScenario();
+  writeScenario(cFolder, cScenario);
+  for (size_t uiLayer = 0; uiLayer < 2; uiLayer++)
+  {
+    const std::string strWith = cFolder.read(withName(uiLayer));
+    const std::string strWithout = cFolder.read(withoutName(uiLayer));
+    cFolder.write(replaced(withName(uiLayer), ".txt", "_qp32.txt"), strWith);
+    cFolder.write(replaced(withoutName(uiLayer), ".txt", "_qp32.txt"), strWithout);
+    std::remove(cFolder.file(withName(uiLayer)).c_str());
+    std::remove(cFolder.file(withoutName(uiLayer)).c_str());
+  }
+  const RunResult cResult = runAnalyser(cFolder, {"cfg.txt", "_qp32"});
+  expectExit(cResult, 0);
+  EXPECT_EQ(cFolder.read("l1_decisions_qp32.txt"), "0\n");
+  EXPECT_FALSE(cFolder.exists(decisionsName(1)));
+  EXPECT_FALSE(cFolder.exists("l0_decisions_qp32.txt")); // the base layer has no list
+}
+} // namespace

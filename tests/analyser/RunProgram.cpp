@@ -1,0 +1,100 @@
+#include "RunProgram.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+TempFolder::TempFolder()
+{
+  std::string strTemplate = (std::filesystem::temp_directory_path() / "drav-test-XXXXXX").string();
+  if (mkdtemp(&strTemplate[0]) == nullptr)
+  {
+    throw std::runtime_error("cannot make a temporary folder");
+  }
+  m_strPath = strTemplate;
+}
+
+TempFolder::~TempFolder()
+{
+  std::error_code cIgnored;
+  std::filesystem::remove_all(m_strPath, cIgnored);
+}
+
+void TempFolder::write(const std::string& strName, const std::string& strContent) const
+{
+  std::ofstream cFile(file(strName), std::ios::binary);
+  cFile << strContent;
+  if (!cFile)
+  {
+    throw std::runtime_error("cannot write " + file(strName));
+  }
+}
+
+std::string TempFolder::read(const std::string& strName) const
+{
+  std::ifstream      cFile(file(strName), std::ios::binary);
+  std::ostringstream cContent;
+  cContent << cFile.rdbuf();
+  return cContent.str();
+}
+
+bool TempFolder::exists(const std::string& strName) const
+{
+  return std::filesystem::exists(file(strName));
+}
+
+RunResult runProgram(const std::string& strProgram, const std::vector<std::string>& astrArgs,
+                     const TempFolder& rcFolder, const std::string& strStdoutPath)
+{
+  const std::string strOutPath = strStdoutPath.empty() ? rcFolder.file(".stdout") : strStdoutPath;
+  const std::string strErrPath = rcFolder.file(".stderr");
+
+  std::vector<char*> apcArgv;
+  apcArgv.push_back(const_cast<char*>(strProgram.c_str()));
+  for (const std::string& strArg : astrArgs)
+  {
+    apcArgv.push_back(const_cast<char*>(strArg.c_str()));
+  }
+  apcArgv.push_back(nullptr);
+
+  const pid_t iPid = fork();
+  if (iPid < 0)
+  {
+    throw std::runtime_error("fork failed");
+  }
+  if (iPid == 0)
+  {
+    const int iOut = open(strOutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int iErr = open(strErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (iOut < 0 || iErr < 0 || dup2(iOut, 1) < 0 || dup2(iErr, 2) < 0 ||
+        chdir(rcFolder.path().c_str()) != 0)
+    {
+      _exit(127);
+    }
+    execv(strProgram.c_str(), apcArgv.data());
+    _exit(127);
+  }
+  int iStatus = 0;
+  if (waitpid(iPid, &iStatus, 0) != iPid)
+  {
+    throw std::runtime_error("waitpid failed");
+  }
+
+  RunResult cResult;
+  if (WIFEXITED(iStatus))
+  {
+    cResult.iExitStatus = WEXITSTATUS(iStatus);
+  }
+  else if (WIFSIGNALED(iStatus))
+  {
+    cResult.iSignal = WTERMSIG(iStatus);
+  }
+  cResult.strOut = strStdoutPath.empty() ? rcFolder.read(".stdout") : "";
+  cResult.strErr = rcFolder.read(".stderr");
+  return cResult;
+}

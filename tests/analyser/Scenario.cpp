@@ -1,0 +1,78 @@
+#include "Scenario.h"
+
+#include <sstream>
+
+const char* const BANNER = "**************    VESK DRAV Analyser   **************\n\n";
+const char* const ASSERTION_TEXT = "Assertion `0' failed.";
+
+LayerSpec layerFromPairs(const std::string& strRatio, const std::string& strFps,
+                         const std::vector<std::pair<long long, long long>>& aPairs)
+{
+  std::ostringstream cWith;
+  std::ostringstream cWithout;
+  for (const auto& rPair : aPairs)
+  {
+    cWith << rPair.first << "\n";
+    cWithout << rPair.second << "\n";
+  }
+  return LayerSpec{strRatio, strFps, cWith.str(), cWithout.str()};
+}
+
+std::string withName(size_t uiLayer) { return "l" + std::to_string(uiLayer) + "_with.txt"; }
+std::string withoutName(size_t uiLayer) { return "l" + std::to_string(uiLayer) + "_without.txt"; }
+std::string decisionsName(size_t uiLayer) { return "l" + std::to_string(uiLayer) + "_decisions.txt"; }
+
+std::string configText(const Scenario& rcScenario)
+{
+  std::ostringstream cText;
+  cText << "layer decision configuration\n"
+        << "----------------------------------------\n"
+        << rcScenario.strLayerNum << "          number of layers\n"
+        << rcScenario.strFrameNum << "        number of frames\n"
+        << rcScenario.strInFps << "         input frame rate\n"
+        << "----------------------------------------\n";
+  for (size_t uiLayer = 0; uiLayer < rcScenario.acLayers.size(); uiLayer++)
+  {
+    const LayerSpec& rcLayer = rcScenario.acLayers[uiLayer];
+    cText << "layer " << uiLayer << "\n"
+          << rcLayer.strRatio << "       tolerable ratio\n"
+          << rcLayer.strFps << "         frame rate\n"
+          << withoutName(uiLayer) << "   bits without inter-layer prediction\n"
+          << withName(uiLayer) << "      bits with inter-layer prediction\n"
+          << decisionsName(uiLayer) << "     decision list\n"
+          << "----------------------------------------\n";
+  }
+  return cText.str();
+}
+
+void writeScenario(const TempFolder& rcFolder, const Scenario& rcScenario)
+{
+  rcFolder.write("cfg.txt", configText(rcScenario));
+  for (size_t uiLayer = 0; uiLayer < rcScenario.acLayers.size(); uiLayer++)
+  {
+    rcFolder.write(withName(uiLayer), rcScenario.acLayers[uiLayer].strWith);
+    rcFolder.write(withoutName(uiLayer), rcScenario.acLayers[uiLayer].strWithout);
+  }
+}
+
+RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
+                      const std::string& strStdoutPath)
+{
+  return runProgram(DRAV_ANALYSER_PATH, astrArgs, rcFolder, strStdoutPath);
+}
+
+std::string reportText(int iLayer, int iAnchorBits, const std::string& strRequired, int iWithMA,
+                       const std::string& strWithRatio, int iWithoutMA,
+                       const std::string& strWithoutRatio)
+{
+  std::ostringstream cText;
+  cText << "\n"
+        << std::string(60, '#') << "\n Layer : " << iLayer << "\n"
+        << " Anchor bits : " << iAnchorBits << "\n"
+        << " Tolerated loss as requiring : " << strRequired << "%\n"
+        << " Theoretical bits with MA : " << iWithMA << "\n"
+        << " Ratio (theoretical bits with MA/anchor bits) : " << strWithRatio << "%\n"
+        << " Theoretical bits without MA : " << iWithoutMA << "\n"
+        << " Ratio (theoretical bits without MA/anchor bits) : " << strWithoutRatio << "%\n";
+  return cText.str();
+}

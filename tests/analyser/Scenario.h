@@ -1,0 +1,58 @@
+#ifndef DRAV_TEST_SCENARIO_H
+#define DRAV_TEST_SCENARIO_H
+
+#include <string>
+#include <vector>
+
+#include "RunProgram.h"
+
+// One layer of a run: its block of the configuration file and the contents
+// of its two bit count files (pairs as "with without" per picture are easier
+// to read in a test, so both forms are offered).
+struct LayerSpec
+{
+  std::string strRatio;
+  std::string strFps;
+  std::string strWith;    ///< contents of the bit count file with inter-layer prediction
+  std::string strWithout; ///< contents of the file without it
+};
+
+struct Scenario
+{
+  std::string            strLayerNum;
+  std::string            strFrameNum;
+  std::string            strInFps;
+  std::vector<LayerSpec> acLayers;
+};
+
+// A layer from (with, without) pairs in frame-index order.
+LayerSpec layerFromPairs(const std::string& strRatio, const std::string& strFps,
+                         const std::vector<std::pair<long long, long long>>& aPairs);
+
+// File names used for layer i: l<i>_with.txt, l<i>_without.txt, l<i>_decisions.txt.
+std::string withName(size_t uiLayer);
+std::string withoutName(size_t uiLayer);
+std::string decisionsName(size_t uiLayer);
+
+// The configuration text of the scenario, laid out as users write it.
+std::string configText(const Scenario& rcScenario);
+
+// Writes cfg.txt and every layer's two data files into the folder.
+void writeScenario(const TempFolder& rcFolder, const Scenario& rcScenario);
+
+// Runs DRAVAnalyser of this build in the folder.
+RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
+                      const std::string& strStdoutPath = "");
+
+// What every run prints first.
+extern const char* const BANNER;
+
+// One layer report exactly as the program prints it.
+std::string reportText(int iLayer, int iAnchorBits, const std::string& strRequired, int iWithMA,
+                       const std::string& strWithRatio, int iWithoutMA,
+                       const std::string& strWithoutRatio);
+
+// Text of the assertion report the debug build writes on a failed check.
+extern const char* const ASSERTION_TEXT;
+
+#endif
