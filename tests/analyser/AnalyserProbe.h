@@ -38,9 +38,12 @@ public:
   }
 
   ErrVal initResult() const { return m_nInit; }
-  Int    bits(int iLayer, int iFrame, int iSlot) const { return m_aaaiFrameBits[iLayer][iFrame][iSlot]; }
-  Int    decision(int iLayer, int iFrame) const { return m_aaiDRAVDecision[iLayer][iFrame]; }
-  Int    totalBits(int iLayer) const { return m_aiTotalBits[iLayer]; }
+  Int    bits(int iLayer, int iFrame, int iSlot) const
+  {
+    return m_aaaiFrameBits[iLayer][iFrame][iSlot];
+  }
+  Int decision(int iLayer, int iFrame) const { return m_aaiDRAVDecision[iLayer][iFrame]; }
+  Int totalBits(int iLayer) const { return m_aiTotalBits[iLayer]; }
   using DRAVAnalyser::xProcessLayer;
 
 private:

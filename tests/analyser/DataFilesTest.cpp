@@ -12,17 +12,23 @@ namespace
 // steps 4, 2 and 1.
 Scenario threeLayers()
 {
-  return Scenario{"3", "10", "60",
-                  {layerFromPairs("1.0", "15", {{10, 11}, {10, 12}, {10, 13}}),
-                   layerFromPairs("1.0", "30", {{10, 21}, {10, 22}, {10, 23}, {10, 24}, {10, 25}}),
-                   layerFromPairs("1.0", "60", {{7, 1}, {7, 2}, {7, 3}, {7, 4}, {7, 5}, {7, 6}, {7, 7}, {7, 8}, {7, 9}, {7, 10}})}};
+  return Scenario{
+      "3",
+      "10",
+      "60",
+      {layerFromPairs("1.0", "15", {{10, 11}, {10, 12}, {10, 13}}),
+       layerFromPairs("1.0", "30", {{10, 21}, {10, 22}, {10, 23}, {10, 24}, {10, 25}}),
+       layerFromPairs(
+           "1.0", "60",
+           {{7, 1}, {7, 2}, {7, 3}, {7, 4}, {7, 5}, {7, 6}, {7, 7}, {7, 8}, {7, 9}, {7, 10}})}};
 }
 
 TEST(BitTables, PairsAtEachLayersOwnFrameIndicesAndAnchorTotals)
 {
   AnalyserProbe cProbe(threeLayers());
   ASSERT_EQ(cProbe.initResult(), Err::m_nOK);
-  const std::vector<std::vector<int>> aaiHeld = {{0, 4, 8}, {0, 2, 4, 6, 8}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+  const std::vector<std::vector<int>> aaiHeld = {
+      {0, 4, 8}, {0, 2, 4, 6, 8}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
   const int aiWithout[3] = {11, 21, 1};
   for (int iLayer = 0; iLayer < 3; iLayer++)
   {
@@ -76,7 +82,8 @@ TEST(DataFiles, ReadFaultsEndTheInitialisation)
       {"a letter in the without file", 0, false, "11 12 y", strReadError},
       {"a value beyond 32 bits", 2, false, "1 2 2147483648", strReadError},
       {"a value below 32 bits", 2, true, "-2147483649", strReadError},
-      {"anchor bits beyond 32 bits", 1, true, "2147483000 2147483000", "\nAnchor bits of layer 1 leave the 32-bit range\n"},
+      {"anchor bits beyond 32 bits", 1, true, "2147483000 2147483000",
+       "\nAnchor bits of layer 1 leave the 32-bit range\n"},
   };
   for (const auto& rcCase : acCases)
   {

@@ -31,63 +31,101 @@ std::vector<DecisionCase> decisionCases()
 {
   return {
       {"two candidates, one fits",
-       {"2", "4", "30", {layerFromPairs("1.0", "15", {{1000, 1000}, {400, 400}}),
-                         layerFromPairs("1.1", "30", {{800, 1100}, {300, 300}, {700, 1000}, {300, 300}})}},
+       {"2",
+        "4",
+        "30",
+        {layerFromPairs("1.0", "15", {{1000, 1000}, {400, 400}}),
+         layerFromPairs("1.1", "30", {{800, 1100}, {300, 300}, {700, 1000}, {300, 300}})}},
        reportText(1, 3500, "110.00", 3800, "108.57", 2800, "80.00"),
        {"0\n"}},
       {"budget below zero on the upper layer",
-       {"3", "4", "4", {layerFromPairs("1.0", "1", {{1000, 1000}}),
-                        layerFromPairs("1.2", "2", {{500, 800}, {300, 350}}),
-                        layerFromPairs("1.0", "4", {{400, 600}, {200, 200}, {300, 500}, {200, 200}})}},
+       {"3",
+        "4",
+        "4",
+        {layerFromPairs("1.0", "1", {{1000, 1000}}),
+         layerFromPairs("1.2", "2", {{500, 800}, {300, 350}}),
+         layerFromPairs("1.0", "4", {{400, 600}, {200, 200}, {300, 500}, {200, 200}})}},
        reportText(1, 1800, "120.00", 2100, "116.67", 1100, "61.11") + WARNING_LAYER_2 +
            reportText(2, 2900, "100.00", 3200, "110.34", 2250, "77.59"),
        {"0\n", ""}},
       {"scaled budget and a tie between pictures",
-       {"2", "3", "1", {layerFromPairs("1.0", "1", {{500000, 500000}, {400000, 400000}, {300000, 300000}}),
-                        layerFromPairs("1.2", "1", {{700000, 1100001}, {600000, 900002}, {500000, 600003}})}},
+       {"2",
+        "3",
+        "1",
+        {layerFromPairs("1.0", "1", {{500000, 500000}, {400000, 400000}, {300000, 300000}}),
+         layerFromPairs("1.2", "1", {{700000, 1100001}, {600000, 900002}, {500000, 600003}})}},
        reportText(1, 3000000, "120.00", 3400005, "113.33", 2700005, "90.00"),
        {"1\n2\n"}},
       {"single candidate that fits",
-       {"2", "2", "2", {layerFromPairs("1.0", "1", {{5000, 5000}}),
-                        layerFromPairs("1.25", "2", {{3000, 4000}, {1000, 1000}})}},
+       {"2",
+        "2",
+        "2",
+        {layerFromPairs("1.0", "1", {{5000, 5000}}),
+         layerFromPairs("1.25", "2", {{3000, 4000}, {1000, 1000}})}},
        reportText(1, 9000, "125.00", 10000, "111.11", 5000, "55.56"),
        {"0\n"}},
       {"single candidate that does not fit",
-       {"2", "2", "2", {layerFromPairs("1.0", "1", {{5000, 5000}}),
-                        layerFromPairs("1.1", "2", {{3000, 4000}, {1000, 1000}})}},
+       {"2",
+        "2",
+        "2",
+        {layerFromPairs("1.0", "1", {{5000, 5000}}),
+         layerFromPairs("1.1", "2", {{3000, 4000}, {1000, 1000}})}},
        reportText(1, 9000, "110.00", 9000, "100.00", 9000, "100.00"),
        {""}},
       {"equal candidates",
-       {"2", "2", "1", {layerFromPairs("1.0", "1", {{1000, 1000}, {1000, 1000}}),
-                        layerFromPairs("1.075", "1", {{1000, 1200}, {1000, 1200}})}},
+       {"2",
+        "2",
+        "1",
+        {layerFromPairs("1.0", "1", {{1000, 1000}, {1000, 1000}}),
+         layerFromPairs("1.075", "1", {{1000, 1200}, {1000, 1200}})}},
        reportText(1, 4000, "107.50", 4200, "105.00", 3200, "80.00"),
        {"1\n"}},
       {"decided without the knapsack",
-       {"2", "3", "1", {layerFromPairs("1.0", "1", {{1000, 1000}, {300, 300}, {1000, 1000}}),
-                        layerFromPairs("1.0", "1", {{800, 700}, {500, 800}, {900, 900}})}},
+       {"2",
+        "3",
+        "1",
+        {layerFromPairs("1.0", "1", {{1000, 1000}, {300, 300}, {1000, 1000}}),
+         layerFromPairs("1.0", "1", {{800, 700}, {500, 800}, {900, 900}})}},
        reportText(1, 4500, "100.00", 4400, "97.78", 2400, "53.33"),
        {"0\n2\n"}},
       {"anchor rounded to single precision",
-       {"2", "1", "1", {layerFromPairs("1.0", "1", {{16777000, 16777000}}),
-                        layerFromPairs("1.0", "1", {{217, 217}})}},
+       {"2",
+        "1",
+        "1",
+        {layerFromPairs("1.0", "1", {{16777000, 16777000}}),
+         layerFromPairs("1.0", "1", {{217, 217}})}},
        WARNING_LAYER_1 + reportText(1, 16777217, "100.00", 16777217, "100.00", 217, "0.00"),
        {"0\n"}},
       {"budget of 1.05 x 10 bits differs between the builds",
-       {"2", "1", "1", {layerFromPairs("1.0", "1", {{4, 4}}), layerFromPairs("1.05", "1", {{6, 7}})}},
+       {"2",
+        "1",
+        "1",
+        {layerFromPairs("1.0", "1", {{4, 4}}), layerFromPairs("1.05", "1", {{6, 7}})}},
        RELEASE ? reportText(1, 10, "105.00", 11, "110.00", 7, "70.00")
                : reportText(1, 10, "105.00", 10, "100.00", 10, "100.00"),
        {RELEASE ? "0\n" : ""}},
       {"layer at four times the rate below, frame count no multiple of the step",
-       {"2", "7", "4", {layerFromPairs("1.0", "1", {{100, 150}, {100, 150}}),
-                        layerFromPairs("1.5", "4", {{10, 30}, {5, 5}, {5, 5}, {5, 5}, {10, 12}, {5, 5}, {5, 5}})}},
+       {"2",
+        "7",
+        "4",
+        {layerFromPairs("1.0", "1", {{100, 150}, {100, 150}}),
+         layerFromPairs("1.5", "4", {{10, 30}, {5, 5}, {5, 5}, {5, 5}, {10, 12}, {5, 5}, {5, 5}})}},
        reportText(1, 245, "150.00", 267, "108.98", 67, "27.35"),
        {"0\n4\n"}},
       {"all data files empty: anchor 0",
-       {"3", "4", "4", {LayerSpec{"1.0", "1", "", ""}, LayerSpec{"1.0", "2", "", ""}, LayerSpec{"1.3", "4", "", ""}}},
-       reportText(1, 0, "100.00", 0, "-nan", 0, "-nan") + reportText(2, 0, "130.00", 0, "-nan", 0, "-nan"),
+       {"3",
+        "4",
+        "4",
+        {LayerSpec{"1.0", "1", "", ""}, LayerSpec{"1.0", "2", "", ""},
+         LayerSpec{"1.3", "4", "", ""}}},
+       reportText(1, 0, "100.00", 0, "-nan", 0, "-nan") +
+           reportText(2, 0, "130.00", 0, "-nan", 0, "-nan"),
        {"0\n", "0\n2\n"}},
       {"anchor 0 with sums below it",
-       {"2", "2", "2", {layerFromPairs("1.0", "1", {{5, 5}}), layerFromPairs("1.0", "2", {{-12, -13}, {7, 7}})}},
+       {"2",
+        "2",
+        "2",
+        {layerFromPairs("1.0", "1", {{5, 5}}), layerFromPairs("1.0", "2", {{-12, -13}, {7, 7}})}},
        reportText(1, 0, "100.00", -1, "-inf", -6, "-inf"),
        {"0\n"}},
   };
@@ -105,7 +143,8 @@ TEST(LayerDecision, WorkedCasesReportAndWriteTheirLists)
     EXPECT_EQ(cResult.strOut, BANNER + rcCase.strExpectedOut);
     for (size_t uiLayer = 1; uiLayer <= rcCase.astrExpectedLists.size(); uiLayer++)
     {
-      EXPECT_EQ(cFolder.read(decisionsName(uiLayer)), rcCase.astrExpectedLists[uiLayer - 1]) << "layer " << uiLayer;
+      EXPECT_EQ(cFolder.read(decisionsName(uiLayer)), rcCase.astrExpectedLists[uiLayer - 1])
+          << "layer " << uiLayer;
     }
     EXPECT_FALSE(cFolder.exists(decisionsName(0)));
   }
@@ -113,8 +152,12 @@ TEST(LayerDecision, WorkedCasesReportAndWriteTheirLists)
 
 TEST(LayerDecision, EntriesAreCarriedForwardAtSharedIndicesOnly)
 {
-  AnalyserProbe cProbe({"2", "4", "30", {layerFromPairs("1.0", "15", {{1000, 1000}, {400, 400}}),
-                                         layerFromPairs("1.1", "30", {{800, 1100}, {300, 300}, {700, 1000}, {300, 300}})}});
+  AnalyserProbe cProbe(
+      {"2",
+       "4",
+       "30",
+       {layerFromPairs("1.0", "15", {{1000, 1000}, {400, 400}}),
+        layerFromPairs("1.1", "30", {{800, 1100}, {300, 300}, {700, 1000}, {300, 300}})}});
   ASSERT_EQ(cProbe.initResult(), Err::m_nOK);
   testing::internal::CaptureStdout();
   ASSERT_EQ(cProbe.xProcessLayer(1), Err::m_nOK);
@@ -134,7 +177,7 @@ TEST(LayerDecision, SixLayersAreDecidedInOrder)
   // Every layer at the input rate: each picture is shared and costs nothing
   // to drop, so every list holds every index, and each report follows the
   // one before.
-  Scenario cScenario{"6", "2", "1", {}};
+  Scenario    cScenario{"6", "2", "1", {}};
   const char* apcWithoutRatio[] = {"", "50.00", "33.33", "25.00", "20.00", "16.67"};
   std::string strExpected;
   for (int iLayer = 0; iLayer < 6; iLayer++)
@@ -143,7 +186,8 @@ TEST(LayerDecision, SixLayersAreDecidedInOrder)
     if (iLayer > 0)
     {
       const int iAnchor = 20 * (iLayer + 1);
-      strExpected += reportText(iLayer, iAnchor, "100.00", iAnchor, "100.00", 20, apcWithoutRatio[iLayer]);
+      strExpected +=
+          reportText(iLayer, iAnchor, "100.00", iAnchor, "100.00", 20, apcWithoutRatio[iLayer]);
     }
   }
   TempFolder cFolder;
@@ -165,21 +209,36 @@ TEST(LayerDecision, BudgetsAndSumsBeyond32BitsAreTurnedAway)
     std::string strExpectedOut;
   } acCases[] = {
       {"ratio that is not a number",
-       {"2", "1", "1", {layerFromPairs("1.0", "1", {{4, 4}}), layerFromPairs("nan", "1", {{6, 7}})}},
+       {"2",
+        "1",
+        "1",
+        {layerFromPairs("1.0", "1", {{4, 4}}), layerFromPairs("nan", "1", {{6, 7}})}},
        "\n Error : The tolerance budget is out of range on layer 1\n"},
       {"infinite ratio",
-       {"2", "1", "1", {layerFromPairs("1.0", "1", {{4, 4}}), layerFromPairs("inf", "1", {{6, 7}})}},
+       {"2",
+        "1",
+        "1",
+        {layerFromPairs("1.0", "1", {{4, 4}}), layerFromPairs("inf", "1", {{6, 7}})}},
        "\n Error : The tolerance budget is out of range on layer 1\n"},
       {"budget of 2^31",
-       {"2", "1", "1", {layerFromPairs("1.0", "1", {{1 << 29, 4}}), layerFromPairs("2.0", "1", {{1 << 29, 7}})}},
+       {"2",
+        "1",
+        "1",
+        {layerFromPairs("1.0", "1", {{1 << 29, 4}}), layerFromPairs("2.0", "1", {{1 << 29, 7}})}},
        "\n Error : The tolerance budget is out of range on layer 1\n"},
       {"prices that add up beyond 32 bits",
-       {"2", "2", "1", {layerFromPairs("1.0", "1", {{5, 2000000000}, {5, 2000000000}}),
-                        layerFromPairs("1.0", "1", {{10, 20}, {10, 20}})}},
+       {"2",
+        "2",
+        "1",
+        {layerFromPairs("1.0", "1", {{5, 2000000000}, {5, 2000000000}}),
+         layerFromPairs("1.0", "1", {{10, 20}, {10, 20}})}},
        "\n Error : The bit sums are out of range on layer 1\n"},
       {"report sum beyond 32 bits",
-       {"2", "2", "1", {layerFromPairs("1.0", "1", {{5, 2000000000}, {5, 2000000000}}),
-                        layerFromPairs("1.0", "1", {{0, 2000000000}, {0, 2000000000}})}},
+       {"2",
+        "2",
+        "1",
+        {layerFromPairs("1.0", "1", {{5, 2000000000}, {5, 2000000000}}),
+         layerFromPairs("1.0", "1", {{0, 2000000000}, {0, 2000000000}})}},
        "\n Error : The bit sums are out of range on layer 1\n"},
   };
   for (const auto& rcCase : acCases)

@@ -100,9 +100,12 @@ TEST(LineReader, LineLengthLimit)
 // Two layers over four frames at 30 pictures per second, valid as it stands.
 Scenario validScenario()
 {
-  return Scenario{"2", "4", "30",
-                  {layerFromPairs("1.0", "15", {{1000, 1000}, {400, 400}}),
-                   layerFromPairs("1.1", "30", {{800, 1100}, {300, 300}, {700, 1000}, {300, 300}})}};
+  return Scenario{
+      "2",
+      "4",
+      "30",
+      {layerFromPairs("1.0", "15", {{1000, 1000}, {400, 400}}),
+       layerFromPairs("1.1", "30", {{800, 1100}, {300, 300}, {700, 1000}, {300, 300}})}};
 }
 
 Scenario withLayers(Scenario cScenario, const std::string& strLayerNum, size_t uiBlocks)
@@ -112,7 +115,8 @@ Scenario withLayers(Scenario cScenario, const std::string& strLayerNum, size_t u
   return cScenario;
 }
 
-Scenario withFps(Scenario cScenario, const std::string& strInFps, const std::vector<std::string>& astrFps)
+Scenario withFps(Scenario cScenario, const std::string& strInFps,
+                 const std::vector<std::string>& astrFps)
 {
   cScenario.strInFps = strInFps;
   cScenario.acLayers.resize(astrFps.size(), cScenario.acLayers.back());
@@ -155,20 +159,29 @@ struct ConfigCase
 TEST(Configuration, EachFaultGetsItsMessageAndStatus)
 {
   const std::string strValid = configText(validScenario());
-  const std::string strLongName = std::string(1024 - 16, '/') + "l1_decisions.txt"; // 1024 characters
-  const ConfigCase  acCases[] = {
+  const std::string strLongName =
+      std::string(1024 - 16, '/') + "l1_decisions.txt"; // 1024 characters
+  const ConfigCase acCases[] = {
       {"last line without its line feed", strValid.substr(0, strValid.size() - 1), READ_ERROR, 1},
-      {"a word before the value", replaced(strValid, "2          number", "layers 2"), READ_ERROR, 1},
+      {"a word before the value", replaced(strValid, "2          number", "layers 2"), READ_ERROR,
+       1},
       {"a ratio that is no number", replaced(strValid, "1.1       tolerable", "x"), READ_ERROR, 1},
-      {"seven layers but three blocks", configText(withLayers(validScenario(), "7", 3)), READ_ERROR, 1},
-      {"layer count -1 with two blocks", configText(withLayers(validScenario(), "-1", 2)), READ_ERROR, 1},
-      {"a name of 1024 characters", replaced(strValid, "l1_decisions.txt", strLongName), READ_ERROR, 1},
+      {"seven layers but three blocks", configText(withLayers(validScenario(), "7", 3)), READ_ERROR,
+       1},
+      {"layer count -1 with two blocks", configText(withLayers(validScenario(), "-1", 2)),
+       READ_ERROR, 1},
+      {"a name of 1024 characters", replaced(strValid, "l1_decisions.txt", strLongName), READ_ERROR,
+       1},
       {"seven layers, seven blocks", configText(withLayers(validScenario(), "7", 7)),
        "Invalidated layer number\n", -1},
-      {"one layer", configText(withLayers(validScenario(), "1", 1)), "Invalidated layer number\n", -1},
-      {"no layer", configText(withLayers(validScenario(), "0", 0)), "Invalidated layer number\n", -1},
-      {"frame count 0", configText(withFrameNum(validScenario(), "0")), "Invalidated frame number\n", -1},
-      {"frame count -1", configText(withFrameNum(validScenario(), "-1")), "Invalidated frame number\n", -1},
+      {"one layer", configText(withLayers(validScenario(), "1", 1)), "Invalidated layer number\n",
+       -1},
+      {"no layer", configText(withLayers(validScenario(), "0", 0)), "Invalidated layer number\n",
+       -1},
+      {"frame count 0", configText(withFrameNum(validScenario(), "0")),
+       "Invalidated frame number\n", -1},
+      {"frame count -1", configText(withFrameNum(validScenario(), "-1")),
+       "Invalidated frame number\n", -1},
       {"frame count above 2^24", configText(withFrameNum(validScenario(), "16777217")),
        "Invalidated frame number\n", -1},
       {"ratio 0.99", configText(withRatios(validScenario(), "1.0", "0.99")),
@@ -183,7 +196,8 @@ TEST(Configuration, EachFaultGetsItsMessageAndStatus)
        "Invalidated fps parameters\n", -1},
       {"input rate 0", configText(withFps(validScenario(), "0", {"15", "30"})),
        "Invalidated fps parameters\n", -1},
-      {"lower layer's fault first", configText(withFps(withRatios(validScenario(), "0.5", "1.0"), "60", {"15", "20"})),
+      {"lower layer's fault first",
+       configText(withFps(withRatios(validScenario(), "0.5", "1.0"), "60", {"15", "20"})),
        "Invalidated tolerable ratio\n", -1},
   };
   for (const ConfigCase& rcCase : acCases)
@@ -229,7 +243,8 @@ TEST(Configuration, AcceptedLayouts)
       {"carriage returns before the line feeds", strCrLf},
       {"lines after the last block", strValid + "trailing notes\nmore\n"},
       {"a name of 1023 characters", replaced(strValid, "l1_decisions.txt", strLongName)},
-      {"ratio exactly 1.0 and equal rates", configText(withRatios(withFps(validScenario(), "30", {"30", "30"}), "1.0", "1.0"))},
+      {"ratio exactly 1.0 and equal rates",
+       configText(withRatios(withFps(validScenario(), "30", {"30", "30"}), "1.0", "1.0"))},
   };
   for (const auto& rcCase : acCases)
   {

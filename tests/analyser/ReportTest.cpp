@@ -8,8 +8,11 @@ namespace
 // Three layers whose layers 1 and 2 each drop prediction at frame index 0.
 Scenario threeLayers()
 {
-  return {"3", "2", "2",
-          {layerFromPairs("1.0", "1", {{100, 100}}), layerFromPairs("1.0", "2", {{50, 40}, {10, 10}}),
+  return {"3",
+          "2",
+          "2",
+          {layerFromPairs("1.0", "1", {{100, 100}}),
+           layerFromPairs("1.0", "2", {{50, 40}, {10, 10}}),
            layerFromPairs("1.0", "2", {{50, 40}, {10, 10}})}};
 }
 
@@ -39,8 +42,11 @@ TEST(DecisionList, EmptyListIsStillCreatedAndAnOldOneEmptied)
 {
   TempFolder cFolder;
   // Layer 1 keeps prediction everywhere: its extra bits exceed what it saves.
-  writeScenario(cFolder, {"2", "2", "2", {layerFromPairs("1.0", "1", {{100, 100}}),
-                                          layerFromPairs("1.0", "2", {{50, 400}, {10, 10}})}});
+  writeScenario(cFolder, {"2",
+                          "2",
+                          "2",
+                          {layerFromPairs("1.0", "1", {{100, 100}}),
+                           layerFromPairs("1.0", "2", {{50, 400}, {10, 10}})}});
   cFolder.write(decisionsName(1), "stale\n");
   expectExit(runAnalyser(cFolder, {"cfg.txt"}), 0);
   EXPECT_EQ(cFolder.read(decisionsName(1)), "");
@@ -51,9 +57,14 @@ TEST(Output, EverythingPrintedReachesARedirectedStandardOutput)
   // A failed check aborts the debug build; what came before must not be
   // lost in a buffer. The release build exits with 251 after the same text.
   TempFolder cFolder;
-  writeScenario(cFolder, {"2", "1", "1", {layerFromPairs("1.0", "1", {{4, 4}}), layerFromPairs("nan", "1", {{6, 7}})}});
+  writeScenario(cFolder,
+                {"2",
+                 "1",
+                 "1",
+                 {layerFromPairs("1.0", "1", {{4, 4}}), layerFromPairs("nan", "1", {{6, 7}})}});
   const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, cFolder.file("out.txt"));
-  EXPECT_EQ(cFolder.read("out.txt"), BANNER + std::string("\n Error : The tolerance budget is out of range on layer 1\n"));
+  EXPECT_EQ(cFolder.read("out.txt"),
+            BANNER + std::string("\n Error : The tolerance budget is out of range on layer 1\n"));
   expectFailedCheck(cResult, 251);
 }
 } // namespace

@@ -18,9 +18,18 @@ LayerSpec layerFromPairs(const std::string& strRatio, const std::string& strFps,
   return LayerSpec{strRatio, strFps, cWith.str(), cWithout.str()};
 }
 
-std::string withName(size_t uiLayer) { return "l" + std::to_string(uiLayer) + "_with.txt"; }
-std::string withoutName(size_t uiLayer) { return "l" + std::to_string(uiLayer) + "_without.txt"; }
-std::string decisionsName(size_t uiLayer) { return "l" + std::to_string(uiLayer) + "_decisions.txt"; }
+std::string withName(size_t uiLayer)
+{
+  return "l" + std::to_string(uiLayer) + "_with.txt";
+}
+std::string withoutName(size_t uiLayer)
+{
+  return "l" + std::to_string(uiLayer) + "_without.txt";
+}
+std::string decisionsName(size_t uiLayer)
+{
+  return "l" + std::to_string(uiLayer) + "_decisions.txt";
+}
 
 std::string configText(const Scenario& rcScenario)
 {

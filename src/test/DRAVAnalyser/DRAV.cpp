@@ -13,7 +13,7 @@ int main(int argc, char** argv)
   printf("\n");
 
   DRAVParameters* pcDRAVParameters = nullptr;
-  DRAVAnalyser*   pcDRAVAnalyser   = nullptr;
+  DRAVAnalyser*   pcDRAVAnalyser = nullptr;
 
   CHECK_OK_OR_RETURN(DRAVParameters::create(pcDRAVParameters), -1);
   CHECK_OK_OR_RETURN(pcDRAVParameters->init(argc, argv), -2);

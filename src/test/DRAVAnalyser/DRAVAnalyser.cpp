@@ -3,8 +3,8 @@
 #include <new>
 
 DRAVAnalyser::DRAVAnalyser()
-  : m_pcDRAVParameters(nullptr), m_aaaiFrameBits(nullptr), m_aaiDRAVDecision(nullptr),
-    m_aiTotalBits(nullptr)
+    : m_pcDRAVParameters(nullptr), m_aaaiFrameBits(nullptr), m_aaiDRAVDecision(nullptr),
+      m_aiTotalBits(nullptr)
 {
 }
 

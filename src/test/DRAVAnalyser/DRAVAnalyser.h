@@ -27,7 +27,8 @@ protected:
   ErrVal xPrintLayer(int iLayer);
   ErrVal xDumpLayer(int iLayer);
   ErrVal xProcessLayer(int iLayer);
-  ErrVal xProcessKnapsack(int iNumber, int* piWeight, int* piPrice, int iBagCubage, int* piDecision);
+  ErrVal xProcessKnapsack(int iNumber, int* piWeight, int* piPrice, int iBagCubage,
+                          int* piDecision);
 
   // ----- tables and data files
   ErrVal xUninitData();
@@ -36,9 +37,9 @@ protected:
 
 protected:
   DRAVParameters* m_pcDRAVParameters; ///< the run's settings, not owned
-  Int***          m_aaaiFrameBits;    ///< [layer][frame index][0: with, 1: without inter-layer prediction]
-  Int**           m_aaiDRAVDecision;  ///< [layer][frame index], 1: drops inter-layer prediction
-  Int*            m_aiTotalBits;      ///< anchor bits per layer
+  Int*** m_aaaiFrameBits;   ///< [layer][frame index][0: with, 1: without inter-layer prediction]
+  Int**  m_aaiDRAVDecision; ///< [layer][frame index], 1: drops inter-layer prediction
+  Int*   m_aiTotalBits;     ///< anchor bits per layer
 };
 
 #endif

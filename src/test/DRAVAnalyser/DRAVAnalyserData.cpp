@@ -85,7 +85,7 @@ ErrVal DRAVAnalyser::xReadData()
   for (UInt uiLayer = 0; uiLayer < uiLayerNum; uiLayer++)
   {
     const PLAYERPARAMETERS pcLayer = m_pcDRAVParameters->getLayerParameter(uiLayer);
-    FILE* pWithFile = fopen(pcLayer->m_strInputFileWithInterPred.c_str(), "rt");
+    FILE*                  pWithFile = fopen(pcLayer->m_strInputFileWithInterPred.c_str(), "rt");
     FILE* pWithoutFile = fopen(pcLayer->m_strInputFileWithoutInterPred.c_str(), "rt");
     if (pWithFile == nullptr || pWithoutFile == nullptr)
     {

@@ -25,7 +25,7 @@ ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
   CHECK_TRUE(m_pcDRAVParameters != nullptr);
   RETURN_IF_FALSE(iLayer != 0);
 
-  const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
+  const UInt             uiFrameNum = m_pcDRAVParameters->getFrameNum();
   std::unique_ptr<Int[]> aiWeight(new (std::nothrow) Int[uiFrameNum]());
   CHECK_TRUE(aiWeight != nullptr);
   std::unique_ptr<Int[]> aiPrice(new (std::nothrow) Int[uiFrameNum]());
@@ -37,8 +37,8 @@ ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
 
   const PLAYERPARAMETERS pcLower = m_pcDRAVParameters->getLayerParameter(iLayer - 1);
   const PLAYERPARAMETERS pcLayer = m_pcDRAVParameters->getLayerParameter(iLayer);
-  const Int iLowStep = m_pcDRAVParameters->getInFps() / pcLower->m_uiFps;
-  const Int iHighStep = m_pcDRAVParameters->getInFps() / pcLayer->m_uiFps;
+  const Int              iLowStep = m_pcDRAVParameters->getInFps() / pcLower->m_uiFps;
+  const Int              iHighStep = m_pcDRAVParameters->getInFps() / pcLayer->m_uiFps;
   ASSERT_TRUE(iLowStep >= 1 && iHighStep >= 1);
 
   const double dBudget = toleranceBudget(pcLayer->m_fTolerableRatio, m_aiTotalBits[iLayer]);
@@ -132,7 +132,8 @@ ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
     const Int       iDecision = m_aaiDRAVDecision[iLayer][i];
     const Int       iOwnBits = iDecision == 1 ? piPair[1] : piPair[0];
     const long long iTotalBits = static_cast<long long>(iOwnBits) + piLower[0];
-    const long long iChainBits = static_cast<long long>(iOwnBits) + (iDecision == 1 ? 0 : piLower[1]);
+    const long long iChainBits =
+        static_cast<long long>(iOwnBits) + (iDecision == 1 ? 0 : piLower[1]);
     if (!fitsInt(iTotalBits) || !fitsInt(iChainBits))
     {
       printf("\n Error : The bit sums are out of range on layer %d\n", iLayer);

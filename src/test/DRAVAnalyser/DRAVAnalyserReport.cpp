@@ -16,7 +16,8 @@ ErrVal DRAVAnalyser::xPrintLayer(int iLayer)
 
   const UInt             uiFrameNum = m_pcDRAVParameters->getFrameNum();
   const PLAYERPARAMETERS pcLayer = m_pcDRAVParameters->getLayerParameter(iLayer);
-  const Int iLowStep = m_pcDRAVParameters->getInFps() / m_pcDRAVParameters->getLayerParameter(iLayer - 1)->m_uiFps;
+  const Int              iLowStep =
+      m_pcDRAVParameters->getInFps() / m_pcDRAVParameters->getLayerParameter(iLayer - 1)->m_uiFps;
   const Int iHighStep = m_pcDRAVParameters->getInFps() / pcLayer->m_uiFps;
   ASSERT_TRUE(iLowStep >= 1 && iHighStep >= 1);
 
@@ -84,7 +85,8 @@ ErrVal DRAVAnalyser::xDumpLayer(int iLayer)
 
   // Only shared frame indices can drop inter-layer prediction.
   const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
-  const Int iLowStep = m_pcDRAVParameters->getInFps() / m_pcDRAVParameters->getLayerParameter(iLayer - 1)->m_uiFps;
+  const Int  iLowStep =
+      m_pcDRAVParameters->getInFps() / m_pcDRAVParameters->getLayerParameter(iLayer - 1)->m_uiFps;
   ASSERT_TRUE(iLowStep >= 1);
   bool bWritten = true;
   for (UInt i = 0; i < uiFrameNum; i += iLowStep)

@@ -9,7 +9,7 @@
 #include "Limits.h"
 
 DRAVParameters::DRAVParameters()
-  : m_pcLayerParameters(nullptr), m_uiFrameNum(0), m_uiLayerNum(0), m_uiInFps(0)
+    : m_pcLayerParameters(nullptr), m_uiFrameNum(0), m_uiLayerNum(0), m_uiInFps(0)
 {
 }
 
@@ -61,9 +61,11 @@ ErrVal DRAVParameters::init(Int argc, Char** argv)
     for (UInt uiLayer = 0; uiLayer < m_uiLayerNum; uiLayer++)
     {
       LayerParameters& rcLayer = m_pcLayerParameters[uiLayer];
-      rcLayer.m_strInputFileWithInterPred    = insertFileLabel(rcLayer.m_strInputFileWithInterPred, argv[2]);
-      rcLayer.m_strInputFileWithoutInterPred = insertFileLabel(rcLayer.m_strInputFileWithoutInterPred, argv[2]);
-      rcLayer.m_strOutputFile                = insertFileLabel(rcLayer.m_strOutputFile, argv[2]);
+      rcLayer.m_strInputFileWithInterPred =
+          insertFileLabel(rcLayer.m_strInputFileWithInterPred, argv[2]);
+      rcLayer.m_strInputFileWithoutInterPred =
+          insertFileLabel(rcLayer.m_strInputFileWithoutInterPred, argv[2]);
+      rcLayer.m_strOutputFile = insertFileLabel(rcLayer.m_strOutputFile, argv[2]);
     }
   }
   return Err::m_nOK;
@@ -127,7 +129,8 @@ ErrVal DRAVParameters::xReadConfigFile(FILE* pFile)
 
   for (UInt uiLayer = 0; uiLayer < m_uiLayerNum; uiLayer++)
   {
-    LayerParameters& rcLayer = uiLayer < MAX_LAYER_NUM ? m_pcLayerParameters[uiLayer] : cSurplusLayer;
+    LayerParameters& rcLayer =
+        uiLayer < MAX_LAYER_NUM ? m_pcLayerParameters[uiLayer] : cSurplusLayer;
 
     RETURN_IF_NOT_OK(xReadLine(pFile, nullptr, nullptr));
     RETURN_IF_NOT_OK(xReadLine(pFile, "%f", &rcLayer.m_fTolerableRatio));
