@@ -1,0 +1,136 @@
+#!/bin/sh
+# Checks that the program output quoted in README.md and in the manual pages is what the built
+# programs print, so that the documents cannot drift from the code.
+#
+#   check-docs.sh report      SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR
+#       DRAVAnalyser on examples/three_layers.cfg, in a fresh copy of examples/: its whole standard
+#       output must equal the README block <!-- example-report --> and the block between the
+#       `.\" example-report` comments of man/DRAVAnalyser.1; its status must be 0. The copies of
+#       examples/three_layers.cfg in both (<!-- three-layers-cfg -->) must equal the file.
+#   check-docs.sh transcripts SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR
+#       In a fresh copy of examples/, runs the README's <!-- samplediff-setup --> sh block, then
+#       every README <!-- transcript --> block and the `.\" samplediff-lines` block of
+#       man/samplediff.1, with both programs on PATH.
+#
+# A transcript is a text block of "$ command" lines, each followed by what the command prints,
+# standard output and standard error together, as a terminal shows it. Commands run in order in
+# one shell, so "$ echo $?" shows the status of the command before.
+set -eu
+
+mode=$1
+src=$(cd "$2" && pwd)
+analyser=$3
+samplediff=$4
+work=$5
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# block FILE BEGIN END N: the lines of the N-th block between a line equal to BEGIN and one equal
+# to END, without the ``` fence lines of Markdown and with the man page's `\&` (an empty line),
+# `\-` (a hyphen) and `.\"` comment lines turned back into what the page shows. The markers go
+# through the environment: awk -v would read their backslashes as escapes.
+block() {
+  BEGIN_LINE=$2 END_LINE=$3 WANT=$4 awk '
+    $0 == ENVIRON["BEGIN_LINE"] { n++; inside = (n == ENVIRON["WANT"] + 0); next }
+    $0 == ENVIRON["END_LINE"]   { inside = 0; next }
+    inside && /^```/ { next }
+    inside && /^\.\\"/ { next }
+    inside { if ($0 == "\\&") $0 = ""; gsub(/\\-/, "-"); print }
+  ' "$1"
+}
+
+# blocks FILE BEGIN: how many blocks open with BEGIN.
+blocks() {
+  BEGIN_LINE=$2 awk '$0 == ENVIRON["BEGIN_LINE"] { n++ } END { print n + 0 }' "$1"
+}
+
+# same WHAT EXPECTED ACTUAL
+same() {
+  if cmp -s "$2" "$3"; then
+    echo "ok: $1"
+  else
+    fail "$1 differs (--- documented, +++ actual):"
+    diff -u "$2" "$3" >&2 || true
+  fi
+}
+
+# transcript WHAT FILE: runs the transcript in FILE in the work folder and compares.
+transcript() {
+  awk '
+    /^\$ / {
+      print "__drav_status=$?"
+      print "cat <<\047__DRAV_PROMPT__\047"
+      print
+      print "__DRAV_PROMPT__"
+      print "(exit $__drav_status)"
+      print substr($0, 3)
+    }
+  ' "$2" > "$2.sh"
+  if ! grep -q '^\$ ' "$2"; then
+    fail "$1 holds no \"\$ \" command line"
+    return
+  fi
+  (cd "$work/examples" && PATH="$bindirs:$PATH" sh "$2.sh" > "$2.out" 2>&1) || true
+  same "$1" "$2" "$2.out"
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+# Only the shipped files: decision lists or labelled copies left by a user's runs must not count.
+mkdir -p "$work/examples/bits"
+cp "$src/examples/three_layers.cfg" "$work/examples/"
+cp "$src"/examples/bits/l[0-9]_with_ilp.txt "$src"/examples/bits/l[0-9]_without_ilp.txt \
+  "$work/examples/bits/"
+bindirs=$(cd "$(dirname "$analyser")" && pwd):$(cd "$(dirname "$samplediff")" && pwd)
+
+case "$mode" in
+report)
+  block "$src/README.md" '<!-- example-report -->' '<!-- /example-report -->' 1 > "$work/readme.txt"
+  block "$src/man/DRAVAnalyser.1" '.\" example-report' '.\" /example-report' 1 > "$work/man.txt"
+  status=0
+  (cd "$work/examples" && "$analyser" three_layers.cfg > "$work/stdout.txt") || status=$?
+  [ "$status" -eq 0 ] || fail "DRAVAnalyser three_layers.cfg ended with status $status"
+  [ -s "$work/readme.txt" ] || fail "README.md has no <!-- example-report --> block"
+  [ -s "$work/man.txt" ] || fail "man/DRAVAnalyser.1 has no example-report block"
+  same "README.md example report" "$work/readme.txt" "$work/stdout.txt"
+  same "man/DRAVAnalyser.1 example report" "$work/man.txt" "$work/stdout.txt"
+  block "$src/README.md" '<!-- three-layers-cfg -->' '<!-- /three-layers-cfg -->' 1 \
+    > "$work/readme-cfg.txt"
+  block "$src/man/DRAVAnalyser.1" '.\" three-layers-cfg' '.\" /three-layers-cfg' 1 \
+    > "$work/man-cfg.txt"
+  same "README.md copy of three_layers.cfg" "$work/readme-cfg.txt" "$src/examples/three_layers.cfg"
+  same "man/DRAVAnalyser.1 copy of three_layers.cfg" "$work/man-cfg.txt" \
+    "$src/examples/three_layers.cfg"
+  ;;
+transcripts)
+  block "$src/README.md" '<!-- samplediff-setup -->' '<!-- /samplediff-setup -->' 1 \
+    > "$work/setup.sh"
+  [ -s "$work/setup.sh" ] || fail "README.md has no <!-- samplediff-setup --> block"
+  (cd "$work/examples" && sh -e "$work/setup.sh") || fail "the README's samplediff setup failed"
+  count=$(blocks "$src/README.md" '<!-- transcript -->')
+  [ "$count" -gt 0 ] || fail "README.md has no <!-- transcript --> block"
+  i=1
+  while [ "$i" -le "$count" ]; do
+    block "$src/README.md" '<!-- transcript -->' '<!-- /transcript -->' "$i" \
+      > "$work/readme-$i.txt"
+    transcript "README.md transcript $i" "$work/readme-$i.txt"
+    i=$((i + 1))
+  done
+  block "$src/man/samplediff.1" '.\" samplediff-lines' '.\" /samplediff-lines' 1 \
+    > "$work/samplediff-man.txt"
+  transcript "man/samplediff.1 example" "$work/samplediff-man.txt"
+  ;;
+*)
+  echo "usage: $0 report|transcripts SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR" >&2
+  exit 2
+  ;;
+esac
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
