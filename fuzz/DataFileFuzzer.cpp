@@ -1,0 +1,258 @@
+// Fuzz target: the bit count file reader, on arbitrary bytes as the data files
+// of a small valid configuration.
+// Input: "LAYOUT|F0W|F0O|F1W|F1O|..." split at '|': a layout digit (see
+// LAYOUTS; anything else is layout 0), then per layer the contents of its
+// file with inter-layer prediction and of its file without it. Missing parts
+// are empty files; a part "@dir" is a folder in place of the file.
+//
+// Checked against a model of the reader: the pairs at every frame index
+// (0 where a layer holds no picture or a file ran out), the anchor totals,
+// the message and the result, also for a read that fails half-way.
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "DRAVAnalyser.h"
+#include "FuzzSupport.h"
+
+namespace
+{
+struct Layout
+{
+  UInt              uiFrameNum;
+  UInt              uiInFps;
+  std::vector<UInt> auiFps;
+};
+
+// Steps 4, 2, 1 with a frame count no multiple of 4; steps 3, 1; six layers
+// at one rate.
+const Layout LAYOUTS[] = {{10, 4, {1, 2, 4}}, {7, 3, {1, 3}}, {5, 1, {1, 1, 1, 1, 1, 1}}};
+
+const std::string DIRECTORY_PART = "@dir";
+
+struct ParametersProbe : DRAVParameters
+{
+};
+
+struct AnalyserProbe : DRAVAnalyser
+{
+  explicit AnalyserProbe(DRAVParameters* pcParameters) { m_pcDRAVParameters = pcParameters; }
+  ~AnalyserProbe() { xUninitData(); }
+
+  using DRAVAnalyser::xInitData;
+  using DRAVAnalyser::xReadData;
+  Int bits(UInt uiLayer, UInt uiFrame, int iSlot) const
+  {
+    return m_aaaiFrameBits[uiLayer][uiFrame][iSlot];
+  }
+  Int totalBits(UInt uiLayer) const { return m_aiTotalBits[uiLayer]; }
+};
+
+// One "%ld" conversion as the C library makes it, and the reader's verdict.
+class FileModel
+{
+public:
+  enum Result
+  {
+    VALUE,
+    END,
+    FAILED
+  };
+
+  FileModel(const std::string& strContent, bool bFolder) : m_strText(strContent), m_bFolder(bFolder)
+  {
+  }
+
+  Result next(Int& riValue)
+  {
+    if (m_bFolder)
+    {
+      return FAILED; // the stream opens but every read is an error
+    }
+    while (m_uiPos < m_strText.size() && isSpace(m_strText[m_uiPos]))
+    {
+      m_uiPos++;
+    }
+    if (m_uiPos == m_strText.size())
+    {
+      return END;
+    }
+    const bool bNegative = m_strText[m_uiPos] == '-';
+    if (m_strText[m_uiPos] == '-' || m_strText[m_uiPos] == '+')
+    {
+      m_uiPos++;
+    }
+    long long llMagnitude = 0;
+    size_t    uiDigits = 0;
+    for (; m_uiPos < m_strText.size() && isDigit(m_strText[m_uiPos]); m_uiPos++, uiDigits++)
+    {
+      llMagnitude = std::min(llMagnitude * 10 + (m_strText[m_uiPos] - '0'), 1LL << 40);
+    }
+    const long long llValue = bNegative ? -llMagnitude : llMagnitude;
+    if (uiDigits == 0 || llValue < INT_MIN || llValue > INT_MAX)
+    {
+      return FAILED;
+    }
+    riValue = static_cast<Int>(llValue);
+    return VALUE;
+  }
+
+private:
+  static bool isSpace(char c)
+  {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  }
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+  std::string m_strText;
+  bool        m_bFolder;
+  size_t      m_uiPos = 0;
+};
+
+struct Expected
+{
+  std::vector<std::vector<std::pair<Int, Int>>> aaPairs; ///< [layer][frame index]
+  std::vector<Int>                              aiTotals;
+  std::string                                   strOut;
+  ErrVal                                        nResult = Err::m_nOK;
+};
+
+Expected modelRead(const Layout& rcLayout, const std::vector<std::string>& astrParts)
+{
+  const size_t uiLayers = rcLayout.auiFps.size();
+  Expected     cExpected;
+  cExpected.aaPairs.assign(uiLayers, std::vector<std::pair<Int, Int>>(rcLayout.uiFrameNum));
+  cExpected.aiTotals.assign(uiLayers, 0);
+  for (size_t uiLayer = 0; uiLayer < uiLayers; uiLayer++)
+  {
+    const std::string& strWith = astrParts[2 * uiLayer];
+    const std::string& strWithout = astrParts[2 * uiLayer + 1];
+    FileModel          cWith(strWith, strWith == DIRECTORY_PART);
+    FileModel          cWithout(strWithout, strWithout == DIRECTORY_PART);
+    const UInt         uiStep = rcLayout.uiInFps / rcLayout.auiFps[uiLayer];
+    for (UInt uiFrame = 0; uiFrame < rcLayout.uiFrameNum; uiFrame += uiStep)
+    {
+      std::pair<Int, Int>& rPair = cExpected.aaPairs[uiLayer][uiFrame];
+      if (cWith.next(rPair.first) == FileModel::FAILED ||
+          cWithout.next(rPair.second) == FileModel::FAILED)
+      {
+        cExpected.strOut = "\nError when reading input files\n";
+        cExpected.nResult = Err::m_nERR;
+        return cExpected;
+      }
+      for (size_t uiUpper = uiLayer; uiUpper < uiLayers; uiUpper++)
+      {
+        const long long llSum = static_cast<long long>(cExpected.aiTotals[uiUpper]) + rPair.first;
+        if (llSum < INT_MIN || llSum > INT_MAX)
+        {
+          cExpected.strOut =
+              "\nAnchor bits of layer " + std::to_string(uiUpper) + " leave the 32-bit range\n";
+          cExpected.nResult = Err::m_nERR;
+          return cExpected;
+        }
+        cExpected.aiTotals[uiUpper] = static_cast<Int>(llSum);
+      }
+    }
+  }
+  return cExpected;
+}
+
+std::string configText(const Layout& rcLayout)
+{
+  std::string strText = "data file fuzzing\n--\n" + std::to_string(rcLayout.auiFps.size()) +
+                        "\n" + std::to_string(rcLayout.uiFrameNum) + "\n" +
+                        std::to_string(rcLayout.uiInFps) + "\n--\n";
+  for (size_t uiLayer = 0; uiLayer < rcLayout.auiFps.size(); uiLayer++)
+  {
+    const std::string strLayer = std::to_string(uiLayer);
+    strText += "layer " + strLayer + "\n1.0\n" + std::to_string(rcLayout.auiFps[uiLayer]) + "\n" +
+               privateFile("l" + strLayer + "_without.txt") + "\n" +
+               privateFile("l" + strLayer + "_with.txt") + "\n" +
+               privateFile("l" + strLayer + "_decisions.txt") + "\n--\n";
+  }
+  return strText;
+}
+
+void writeDataFile(const std::string& strPath, const std::string& strPart)
+{
+  removePath(strPath);
+  if (strPart == DIRECTORY_PART)
+  {
+    makeFolder(strPath);
+  }
+  else
+  {
+    writeFile(strPath, strPart);
+  }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
+{
+  std::vector<std::string> astrParts(1);
+  for (size_t ui = 0; ui < uiSize; ui++)
+  {
+    if (pData[ui] == '|')
+    {
+      astrParts.emplace_back();
+    }
+    else
+    {
+      astrParts.back() += static_cast<char>(pData[ui]);
+    }
+  }
+  const size_t  uiLayoutNum = sizeof(LAYOUTS) / sizeof(LAYOUTS[0]);
+  const size_t  uiLayout = astrParts[0].size() == 1 && astrParts[0][0] >= '0' &&
+                                  static_cast<size_t>(astrParts[0][0] - '0') < uiLayoutNum
+                               ? static_cast<size_t>(astrParts[0][0] - '0')
+                               : 0;
+  const Layout& rcLayout = LAYOUTS[uiLayout];
+  const size_t  uiLayers = rcLayout.auiFps.size();
+  astrParts.erase(astrParts.begin());
+  astrParts.resize(2 * uiLayers);
+
+  const std::string strConfig = privateFile("cfg.txt");
+  writeFile(strConfig, configText(rcLayout));
+  for (size_t uiLayer = 0; uiLayer < uiLayers; uiLayer++)
+  {
+    const std::string strLayer = std::to_string(uiLayer);
+    writeDataFile(privateFile("l" + strLayer + "_with.txt"), astrParts[2 * uiLayer]);
+    writeDataFile(privateFile("l" + strLayer + "_without.txt"), astrParts[2 * uiLayer + 1]);
+  }
+
+  ParametersProbe cParameters;
+  char            acProgram[] = "DRAVAnalyser";
+  char*           apcArgv[] = {acProgram, const_cast<char*>(strConfig.c_str()), nullptr};
+  FUZZ_CHECK(cParameters.init(2, apcArgv) == Err::m_nOK, "the layout passes the checks");
+
+  // The two steps of the analyser's init, without the check that would end
+  // a debug build on a read error.
+  AnalyserProbe cAnalyser(&cParameters);
+  FUZZ_CHECK(cAnalyser.xInitData() == Err::m_nOK, "tables allocated");
+  OutputCapture     cOutput(false);
+  const ErrVal      nRead = cAnalyser.xReadData();
+  const std::string strOut = cOutput.out();
+
+  const Expected cExpected = modelRead(rcLayout, astrParts);
+  FUZZ_CHECK(nRead == cExpected.nResult, std::to_string(nRead));
+  FUZZ_CHECK(strOut == cExpected.strOut, printable(strOut));
+  for (UInt uiLayer = 0; uiLayer < uiLayers; uiLayer++)
+  {
+    FUZZ_CHECK(cAnalyser.totalBits(uiLayer) == cExpected.aiTotals[uiLayer],
+               "layer " + std::to_string(uiLayer) + ": total " +
+                   std::to_string(cAnalyser.totalBits(uiLayer)) + " instead of " +
+                   std::to_string(cExpected.aiTotals[uiLayer]));
+    for (UInt uiFrame = 0; uiFrame < rcLayout.uiFrameNum; uiFrame++)
+    {
+      const std::pair<Int, Int>& rPair = cExpected.aaPairs[uiLayer][uiFrame];
+      FUZZ_CHECK(cAnalyser.bits(uiLayer, uiFrame, 0) == rPair.first &&
+                     cAnalyser.bits(uiLayer, uiFrame, 1) == rPair.second,
+                 "layer " + std::to_string(uiLayer) + " frame " + std::to_string(uiFrame) + ": (" +
+                     std::to_string(cAnalyser.bits(uiLayer, uiFrame, 0)) + ", " +
+                     std::to_string(cAnalyser.bits(uiLayer, uiFrame, 1)) + ") instead of (" +
+                     std::to_string(rPair.first) + ", " + std::to_string(rPair.second) + ")");
+    }
+  }
+  return 0;
+}
