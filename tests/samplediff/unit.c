@@ -95,17 +95,22 @@ typedef struct
   int           row, column, macroblock; ///< worked out by hand
 } LineCase;
 
+// Printed in this order: a row may follow on from the one above it.
 static const LineCase lines[] = {
     {"first luma sample", 0, 'Y', 0, 16, 1, 0, false, 0, 0, 0},
     {"luma, second macroblock row", 3, 'Y', 16 * 176 + 17, 176, 0, 255, false, 16, 17, 12},
     {"chroma macroblocks are 8 wide", 3, 'U', 8 * 88 + 17, 88, 255, 254, true, 8, 17, 13},
     {"frame, row, column and macroblock at their full widths", 9999, 'Y', 9999 * 10000 + 9999,
      10000, 255, 255, false, 9999, 9999, 624 * 625 + 624},
+    {"small macroblock index right after a six-digit one", 9999, 'U', 3 * 5000 + 7, 5000, 1, 2,
+     true, 3, 7, 0},
     {"frame, row and column one digit wider", 10000, 'Y', 10000 * 10016 + 10000, 10016, 7, 8,
      false, 10000, 10000, 625 * 626 + 625},
     {"macroblock index past six digits", 12, 'Y', 40000 * 40000 + 39999, 40000, 9, 10, false, 40000,
      39999, 2500 * 2500 + 2499},
     {"largest frame index", INT_MAX, 'U', 1, 8, 100, 10, true, 0, 1, 0},
+    {"the common layout again after wide lines", 9999, 'V', 100 * 16 + 9, 16, 0, 1, true, 100, 9,
+     12 * 2 + 1},
 };
 
 static int test_mismatch_line(const char* scratch)
