@@ -1,5 +1,7 @@
 // The knapsack solver against listed instances, an exhaustive search and the
 // full-table reference.
+#include <climits>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "FullTableKnapsack.h"
 #include "Knapsack.h"
 #include "KnapsackRow.h"
+#include "KnapsackSweep.h"
 
 namespace
 {
@@ -178,4 +181,172 @@ TEST(KnapsackRow, VectorisedUpdateMatchesPortableOne)
   }
 }
 #endif
+
+std::vector<int> solveWithin(const Instance& rcInstance, size_t uiBitBytes)
+{
+  std::vector<int> aiDecision(rcInstance.aiWeight.size(), -1);
+  EXPECT_TRUE(solveKnapsackWithin(static_cast<int>(rcInstance.aiWeight.size()),
+                                  rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
+                                  rcInstance.iCapacity, aiDecision.data(), uiBitBytes));
+  return aiDecision;
+}
+
+// The solver skips the capacities that cannot matter: below what the
+// trace-back can have left, above what the remaining items weigh together,
+// and every item that is never taken. Each case, through every way of
+// holding the bits, against the exhaustive search.
+TEST(Knapsack, SkippedCapacitiesAndItemsKeepTheDecisions)
+{
+  const struct
+  {
+    const char* pcName;
+    Instance    cInstance;
+  } acCases[] = {
+      {"every item fits with room to spare", {{3, 4, 5, 1}, {2, 2, 2, 9}, 100}},
+      {"the items weigh exactly the capacity", {{3, 4, 5}, {2, 1, 2}, 12}},
+      {"the items weigh one more than the capacity", {{4, 4, 3, 2}, {3, 1, 2, 2}, 12}},
+      {"an item heavier than the capacity among light ones", {{2, 50, 3, 1}, {5, 100, 4, 1}, 10}},
+      {"an item one heavier than the capacity", {{11, 4, 6}, {20, 3, 3}, 10}},
+      {"only items heavier than the capacity", {{9, 12}, {3, 4}, 8}},
+      {"weights of 0 with and without a price", {{0, 3, 0, 0, 5}, {4, 2, 0, 7, 3}, 5}},
+      {"capacity 0 and an item of weight 0", {{0, 1, 0}, {1, 5, 0}, 0}},
+      {"every price 0", {{1, 2, 3}, {0, 0, 0}, 4}},
+      {"prices of 0 on the light items only", {{1, 1, 6, 7}, {0, 0, 5, 6}, 8}},
+      {"a capacity just past a block of eight cells", {{5, 4, 3, 9, 8}, {6, 5, 4, 10, 9}, 17}},
+      {"light items first, heavy ones last", {{1, 1, 2, 9, 10, 11}, {1, 2, 2, 12, 13, 15}, 21}},
+      {"heavy items first, light ones last", {{11, 10, 9, 2, 1, 1}, {15, 13, 12, 2, 2, 1}, 21}},
+  };
+  for (const auto& rcCase : acCases)
+  {
+    const std::vector<int> aiExpected = solveExhaustively(rcCase.cInstance);
+    EXPECT_EQ(solve(rcCase.cInstance), aiExpected) << rcCase.pcName;
+    EXPECT_EQ(solve(rcCase.cInstance, 1), aiExpected) << rcCase.pcName << ", one item a block";
+    EXPECT_EQ(solveWithin(rcCase.cInstance, 1), aiExpected) << rcCase.pcName << ", one byte";
+    EXPECT_EQ(solveByReference(rcCase.cInstance), aiExpected) << rcCase.pcName;
+  }
+}
+
+TEST(Knapsack, BitsHeldWithinAByteBudgetGiveTheSameDecisions)
+{
+  std::mt19937 cGenerator(13);
+  for (int iRound = 0; iRound < 300; iRound++)
+  {
+    // Weights up to 1.5 times the largest capacity: some items never fit.
+    const Instance         cInstance = randomInstance(cGenerator, 60, 600, 50, 400);
+    const std::vector<int> aiExpected = solveByReference(cInstance);
+    for (size_t uiBitBytes : {size_t(0), size_t(1), size_t(9), size_t(200), SIZE_MAX})
+    {
+      ASSERT_EQ(solveWithin(cInstance, uiBitBytes), aiExpected)
+          << "round " << iRound << ", " << uiBitBytes << " bytes";
+    }
+  }
+}
+
+// Small weights over a row of several tiles: the items of one sweep trail
+// each other by little, and rows enter and leave the reach from both ends.
+TEST(Knapsack, ManyLightItemsOverALongRowMatchReference)
+{
+  std::mt19937 cGenerator(17);
+  for (int iRound = 0; iRound < 6; iRound++)
+  {
+    Instance cInstance = randomInstance(cGenerator, 200, 60, 40, 0);
+    cInstance.iCapacity = std::uniform_int_distribution<int>(3000, 12000)(cGenerator);
+    const std::vector<int> aiExpected = solveByReference(cInstance);
+    ASSERT_EQ(solve(cInstance), aiExpected) << "round " << iRound;
+    ASSERT_EQ(solveWithin(cInstance, 20000), aiExpected) << "round " << iRound;
+  }
+}
+
+void fillRow(std::mt19937& rGenerator, std::vector<int>& raiRow)
+{
+  for (size_t c = 1; c < raiRow.size(); c++) // best prices never fall as the capacity grows
+  {
+    raiRow[c] = raiRow[c - 1] + std::uniform_int_distribution<int>(0, 3)(rGenerator);
+  }
+}
+
+#ifdef DRAV_HAVE_AVX2_ROW
+// Part of a row, with stale values below it that can be anything: the two
+// updates must agree there too, wrapping alike, and write nothing below.
+TEST(KnapsackRow, VectorisedUpdateOfPartOfARowMatchesPortableOne)
+{
+  if (!__builtin_cpu_supports("avx2"))
+  {
+    GTEST_SKIP() << "no AVX2 on this processor";
+  }
+  std::mt19937 cGenerator(5);
+  for (int iRound = 0; iRound < 2000; iRound++)
+  {
+    const size_t uiEnd = 8 * std::uniform_int_distribution<size_t>(1, 40)(cGenerator);
+    const size_t uiBegin = 8 * std::uniform_int_distribution<size_t>(0, uiEnd / 8 - 1)(cGenerator);
+    const int    iWeight =
+        std::uniform_int_distribution<int>(0, static_cast<int>(uiEnd) + 3)(cGenerator);
+    const int        iPrice = std::uniform_int_distribution<int>(0, 20)(cGenerator);
+    std::vector<int> aiRow(uiEnd);
+    fillRow(cGenerator, aiRow);
+    for (size_t c = 0; c < uiBegin; c++)
+    {
+      aiRow[c] = std::uniform_int_distribution<int>(INT_MAX - 30, INT_MAX)(cGenerator);
+    }
+    std::vector<int>           aiVector = aiRow;
+    std::vector<int>           aiWithoutBits = aiRow;
+    const std::vector<int>     aiBelow(aiRow.begin(), aiRow.begin() + static_cast<long>(uiBegin));
+    std::vector<unsigned char> aucPortable((uiEnd - uiBegin) / 8, 0xAA);
+    std::vector<unsigned char> aucVector((uiEnd - uiBegin) / 8, 0x55);
+    updateRowPortable(aiRow.data(), uiBegin, uiEnd, iWeight, iPrice, aucPortable.data());
+    updateRowAvx2(aiVector.data(), uiBegin, uiEnd, iWeight, iPrice, aucVector.data());
+    updateRowAvx2(aiWithoutBits.data(), uiBegin, uiEnd, iWeight, iPrice, nullptr);
+    ASSERT_EQ(aiVector, aiRow) << "round " << iRound;
+    ASSERT_EQ(aucVector, aucPortable) << "round " << iRound;
+    ASSERT_EQ(aiWithoutBits, aiRow) << "round " << iRound;
+    ASSERT_EQ(std::vector<int>(aiRow.begin(), aiRow.begin() + static_cast<long>(uiBegin)), aiBelow)
+        << "round " << iRound;
+  }
+}
+#endif
+
+// Several items in one sweep leave the row and the bits as whole-row updates
+// one after the other do, with the same fills above each item's start.
+TEST(KnapsackSweep, SweptItemsMatchOneUpdateAfterAnother)
+{
+  std::mt19937 cGenerator(19);
+  for (int iRound = 0; iRound < 400; iRound++)
+  {
+    const int        iItems = std::uniform_int_distribution<int>(1, SWEEP_ITEMS)(cGenerator);
+    const size_t     uiCells = 8 * std::uniform_int_distribution<size_t>(1, 1500)(cGenerator);
+    const int        iMaxWeight = iRound % 2 == 0 ? 40 : static_cast<int>(uiCells);
+    std::vector<int> aiRow(uiCells);
+    fillRow(cGenerator, aiRow);
+    // Each item ends no lower than the one before; it may start anywhere below.
+    std::vector<SweepItem>                  acItems;
+    std::vector<std::vector<unsigned char>> aaucBits;
+    size_t uiEnd = 8 * std::uniform_int_distribution<size_t>(1, uiCells / 8)(cGenerator);
+    size_t uiFillFrom = uiEnd;
+    for (int j = 0; j < iItems; j++)
+    {
+      uiFillFrom = uiEnd;
+      uiEnd = 8 * std::uniform_int_distribution<size_t>(uiEnd / 8, uiCells / 8)(cGenerator);
+      const size_t uiBegin =
+          8 * std::uniform_int_distribution<size_t>(0, uiEnd / 8 - 1)(cGenerator);
+      aaucBits.emplace_back((uiEnd - uiBegin) / 8, 0x77);
+      acItems.push_back({std::uniform_int_distribution<int>(0, iMaxWeight)(cGenerator),
+                         std::uniform_int_distribution<int>(0, 20)(cGenerator), uiBegin, uiEnd,
+                         uiFillFrom, nullptr});
+    }
+    std::vector<int>                        aiSwept = aiRow;
+    std::vector<std::vector<unsigned char>> aaucSwept = aaucBits;
+    for (int j = 0; j < iItems; j++)
+    {
+      const SweepItem& rcItem = acItems[j];
+      std::fill(aiRow.begin() + static_cast<long>(rcItem.uiFillFrom),
+                aiRow.begin() + static_cast<long>(rcItem.uiEnd), aiRow[rcItem.uiFillFrom - 1]);
+      updateRowPortable(aiRow.data(), rcItem.uiBegin, rcItem.uiEnd, rcItem.iWeight, rcItem.iPrice,
+                        aaucBits[j].data());
+      acItems[j].pucBits = aaucSwept[j].data();
+    }
+    sweepItems(selectRowUpdate(), aiSwept.data(), acItems.data(), iItems);
+    ASSERT_EQ(aiSwept, aiRow) << "round " << iRound;
+    ASSERT_EQ(aaucSwept, aaucBits) << "round " << iRound;
+  }
+}
 } // namespace

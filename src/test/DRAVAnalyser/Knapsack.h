@@ -1,6 +1,8 @@
 #ifndef DRAV_KNAPSACK_H
 #define DRAV_KNAPSACK_H
 
+#include <cstddef>
+
 #include "Types.h"
 
 // Exact 0/1 knapsack by dynamic programming over the capacities 0 .. iCapacity.
@@ -11,13 +13,21 @@
 // 0 with a price above 0 always is.
 // Needs iNumber >= 1, no negative weight, price or capacity, and a sum of all
 // prices that fits an Int. Returns false when its working memory cannot be had.
+// It holds at most KNAPSACK_BIT_BYTES of decision bits at once.
 bool solveKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
                    Int* piDecision);
 
-// The same, with the decision bits of at most iBlockItems items held at once:
-// the value rows at block boundaries are kept and each later block is
-// recomputed from its row during the trace-back. solveKnapsack picks the
-// block size from the memory it allows itself.
+// Decision bits held at once by solveKnapsack: every item's for up to about
+// 25,000 items at the largest capacity the layer decision passes (262144).
+const size_t KNAPSACK_BIT_BYTES = size_t(768) << 20;
+
+// The same, with at most uiBitBytes of decision bits held at once (but
+// always one item's): the value rows entering the later blocks of items are
+// kept and each block is computed again from its row during the trace-back.
+bool solveKnapsackWithin(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
+                         Int* piDecision, size_t uiBitBytes);
+
+// The same, in blocks of iBlockItems items.
 bool solveKnapsackInBlocks(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
                            Int* piDecision, Int iBlockItems);
 

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Writes the inputs of the analyser's whole-program benchmarks.
+
+usage: make_inputs.py OUTDIR [--smoke]
+
+Each case is a folder OUTDIR/<case> holding case.cfg and its bits/ files,
+run from inside that folder: wide_layer (3,000 candidates), long_layer
+(100,000 candidates; with --smoke, 300 and 5,000) and typical. Two layers at 30 and 60 pictures per second
+over a 60 Hz input: every picture of layer 0 has a picture of layer 1 at the
+same frame index, and every one of those is a knapsack candidate (it costs
+a few extra bits without inter-layer prediction and saves more below). The
+pictures follow a hierarchical GOP with an intra picture every 32 frames.
+
+The tolerated ratio is chosen so that the candidates' extra bits add up to
+TIGHTNESS times the budget left after the walk: the knapsack has to choose,
+and the row bounds of the solver save what they would on real streams, no
+more. The bit magnitudes are chosen so that the capacity after scaling lands
+near CAPACITY, the top of the range the analyser hands to the knapsack.
+The numbers come from seeded generators: every run writes the same files.
+
+The typical three-layer run is the shipped example, copied as it is.
+"""
+import os
+import random
+import shutil
+import struct
+import sys
+
+IN_FPS = 60
+INTRA_PERIOD = 32
+TIGHTNESS = 3.0
+CAPACITY = 250000
+INTRA_BITS = 30000.0  # bits of an intra picture of layer 1, before the last scaling
+MAX_CAPACITY = 0x40000
+
+# name: (candidates, candidates in a smoke run)
+CASES = {
+    "wide_layer": (3000, 300),
+    "long_layer": (100000, 5000),
+}
+
+
+def temporal_level(frame):
+    """0 for intra pictures, then 1 .. 5 down the dyadic hierarchy."""
+    if frame % INTRA_PERIOD == 0:
+        return 0
+    level = 5
+    while frame % 2 == 0:
+        frame //= 2
+        level -= 1
+    return max(level, 1)
+
+
+def shape(frames, seed):
+    """Bits per picture before scaling: base (with = without) and layer 1
+    (with, without) at every frame index, layer 1's gain always below 1."""
+    rng = random.Random(seed)
+    base, high = [], []
+    for frame in range(frames):
+        level = temporal_level(frame)
+        own = (1.0 if level == 0 else 0.55 ** level) * rng.uniform(0.85, 1.15)
+        if frame % 2 == 0:
+            base.append(1.4 * own * rng.uniform(0.85, 1.15))
+        gain = (0.45 if level == 0 else 0.80 + 0.03 * level) * rng.uniform(0.85, 1.05)
+        high.append((own * min(gain, 0.97), own))
+    return base, high
+
+
+def quantise(base, high, scale):
+    base_bits = [max(int(b * scale), 2) for b in base]
+    high_bits = [(max(int(w * scale), 1), max(int(wo * scale), 2)) for w, wo in high]
+    return base_bits, high_bits
+
+
+def walk(base_bits, high_bits):
+    """Anchor of layer 1, bits the walk takes, candidate weights and prices."""
+    anchor = sum(base_bits) + sum(w for w, _ in high_bits)
+    taken, weights, prices = 0, [], []
+    for frame, (with_ilp, without_ilp) in enumerate(high_bits):
+        if frame % 2:
+            taken += with_ilp
+            continue
+        below = base_bits[frame // 2]
+        delta = without_ilp - with_ilp
+        assert 0 < delta < below, "every shared picture must be a candidate"
+        weights.append(delta)
+        prices.append(below - delta)
+        taken += with_ilp + below
+    return anchor, taken, weights, prices
+
+
+def float32(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def capacity_of(ratio, anchor, taken):
+    """The capacity as the analyser's release build computes it."""
+    budget = int(float32(float32(ratio) * float32(anchor)) + 0.5)
+    left = budget - taken
+    shift = 0
+    while left > MAX_CAPACITY:
+        left >>= 1
+        shift += 1
+    return left, shift
+
+
+def write_case(folder, candidates, seed):
+    frames = 2 * candidates
+    base, high = shape(frames, seed)
+    # First with intra pictures of about INTRA_BITS to learn the budget, then
+    # scaled down a little so that the budget left after the walk is
+    # CAPACITY times a power of two.
+    anchor, taken, weights, _ = walk(*quantise(base, high, INTRA_BITS))
+    left = sum(weights) / TIGHTNESS
+    shift = 0
+    while CAPACITY * (2 << shift) <= left:
+        shift += 1
+    scale = INTRA_BITS * CAPACITY * (1 << shift) / left
+    base_bits, high_bits = quantise(base, high, scale)
+    anchor, taken, weights, prices = walk(base_bits, high_bits)
+    ratio = float("%.7f" % ((taken + sum(weights) / TIGHTNESS) / anchor))
+    capacity, shift = capacity_of(ratio, anchor, taken)
+    assert 131072 < capacity <= MAX_CAPACITY
+    assert float32(ratio) * anchor < 2 ** 31 and sum(prices) >> shift < 2 ** 31
+
+    os.makedirs(os.path.join(folder, "bits"), exist_ok=True)
+    files = {
+        "l0_with_ilp.txt": base_bits,
+        "l0_without_ilp.txt": base_bits,
+        "l1_with_ilp.txt": [w for w, _ in high_bits],
+        "l1_without_ilp.txt": [wo for _, wo in high_bits],
+    }
+    for name, values in files.items():
+        with open(os.path.join(folder, "bits", name), "w") as out:
+            for start in range(0, len(values), 10):
+                out.write(" ".join(str(v) for v in values[start:start + 10]) + "\n")
+    with open(os.path.join(folder, "case.cfg"), "w") as out:
+        out.write("Benchmark: %d candidates, capacity %d after %d halvings\n"
+                  % (candidates, capacity, shift))
+        out.write("----------------------------------------\n")
+        out.write("2          number of layers\n%d     number of frames\n%d         input frame rate\n"
+                  % (frames, IN_FPS))
+        for layer, (ratio_text, fps) in enumerate((("1.00", 30), (repr(ratio), 60))):
+            out.write("----------------------------------------\n")
+            out.write("layer %d\n%s  tolerable ratio\n%d         frame rate\n" % (layer, ratio_text, fps))
+            out.write("bits/l%d_without_ilp.txt\nbits/l%d_with_ilp.txt\nl%d_decisions.txt\n"
+                      % (layer, layer, layer))
+        out.write("----------------------------------------\n")
+    scaled = [w >> shift for w in weights]
+    print("%-18s %7d candidates, capacity %6d, candidate weights %.2f x capacity"
+          % (os.path.basename(folder), candidates, capacity, sum(scaled) / capacity))
+
+
+def main():
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] != "--smoke"):
+        sys.exit(__doc__.splitlines()[2])
+    outdir = sys.argv[1]
+    smoke = len(sys.argv) == 3
+    for seed, (name, sizes) in enumerate(CASES.items(), start=1):
+        write_case(os.path.join(outdir, name), sizes[1] if smoke else sizes[0], seed)
+    examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+    typical = os.path.join(outdir, "typical")
+    shutil.rmtree(typical, ignore_errors=True)
+    shutil.copytree(examples, typical, ignore=shutil.ignore_patterns("*decisions.txt", "*.py"))
+    print("%-18s the shipped three-layer example (300 frames, 15/30/60 over 60)" % "typical")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Runs the analyser's benchmarks and prints each target's measured figure
+beside its goal.
+
+usage: measure.py BUILD_DIR INPUT_DIR [--smoke]
+
+BUILD_DIR is a release build with DRAV_BUILD_BENCH on; INPUT_DIR holds the
+cases that make_inputs.py wrote. Whole programs are timed with hyperfine
+(median of several runs) and their peak memory read from /usr/bin/time (the
+maximum resident set size). Before anything is timed, every program that
+takes part in a comparison runs once in a folder of its own, and its
+standard output and decision lists must be byte-identical to the others';
+a difference ends the script with status 1. A missed goal is only reported.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+PROGRAMS = {
+    "solver": "src/test/DRAVAnalyser/DRAVAnalyser",
+    "full table": "bench/analyser/DRAVAnalyserFullTable",
+    "one pass": "bench/analyser/DRAVAnalyserSinglePass",
+}
+
+
+class Outcome:
+    def __init__(self, smoke):
+        self.smoke = smoke
+        self.rows = []
+
+    def section(self, title):
+        self.rows.append((title, None, None, None))
+
+    def add(self, label, goal, measured, met):
+        verdict = "" if self.smoke else ("met" if met else "MISSED")
+        self.rows.append(("  " + label, goal, measured, verdict))
+
+    def show(self):
+        print()
+        if self.smoke:
+            print("Smoke run: small inputs, the goals do not apply.")
+        print("%-56s %-12s %-34s %s" % ("Target", "Goal", "Measured", ""))
+        for label, goal, measured, verdict in self.rows:
+            if goal is None:
+                print(label)
+            else:
+                print("%-56s %-12s %-34s %s" % (label, goal, measured, verdict))
+
+
+def config_of(folder):
+    return [name for name in os.listdir(folder) if name.endswith(".cfg")][0]
+
+
+def summary_of(folder):
+    with open(os.path.join(folder, config_of(folder))) as cfg:
+        return cfg.readline().strip()
+
+
+def run_once(build, folder, names):
+    """Runs each program in a copy of the case folder; checks that all wrote
+    the same; returns the peak resident set size of each, in KiB."""
+    cfg = config_of(folder)
+    peaks, outputs = {}, {}
+    for name in names:
+        where = os.path.join(folder, "run " + name)
+        shutil.rmtree(where, ignore_errors=True)
+        os.makedirs(where)
+        os.symlink(os.path.join(folder, "bits"), os.path.join(where, "bits"))
+        shutil.copy(os.path.join(folder, cfg), where)
+        with open(os.path.join(where, "stdout.txt"), "w") as out:
+            subprocess.run(["/usr/bin/time", "-f", "%M", "-o", "peak.txt",
+                            os.path.join(build, PROGRAMS[name]), cfg],
+                           cwd=where, stdout=out, check=True)
+        with open(os.path.join(where, "peak.txt")) as peak:
+            peaks[name] = int(peak.read().split()[-1])
+        outputs[name] = {}
+        for produced in sorted(os.listdir(where)):
+            if produced == "stdout.txt" or produced.endswith("_decisions.txt"):
+                with open(os.path.join(where, produced), "rb") as data:
+                    outputs[name][produced] = data.read()
+    first = names[0]
+    for name in names[1:]:
+        if outputs[name] != outputs[first]:
+            sys.exit("%s: the %s build and the %s build wrote different results"
+                     % (os.path.basename(folder), first, name))
+    print("%s: %s identical (standard output and %d decision lists)"
+          % (os.path.basename(folder), " and ".join(names), len(outputs[first]) - 1))
+    return peaks
+
+
+def median_times(build, folder, names, runs):
+    """Median wall time of each program in seconds, from one hyperfine call."""
+    cfg = config_of(folder)
+    where = os.path.join(folder, "run timing")
+    os.makedirs(where, exist_ok=True)
+    if not os.path.exists(os.path.join(where, "bits")):
+        os.symlink(os.path.join(folder, "bits"), os.path.join(where, "bits"))
+    shutil.copy(os.path.join(folder, cfg), where)
+    command = ["hyperfine", "-N", "--style", "basic", "--runs", str(runs), "--warmup", "1",
+               "--export-json", "times.json"]
+    for name in names:
+        command += ["-n", name, "%s %s" % (os.path.join(build, PROGRAMS[name]), cfg)]
+    subprocess.run(command, cwd=where, check=True, stdout=subprocess.DEVNULL)
+    with open(os.path.join(where, "times.json")) as data:
+        results = json.load(data)["results"]
+    return {result["command"]: result["median"] for result in results}
+
+
+def seconds(value):
+    return "%.3f s" % value if value < 10 else "%.1f s" % value
+
+
+def memory(kib):
+    return "%.0f MiB" % (kib / 1024) if kib < 1024 * 1024 else "%.2f GiB" % (kib / 1024 ** 2)
+
+
+def compare_with_full_table(build, folder, outcome, runs, time_goal, memory_goal):
+    peaks = run_once(build, folder, ["solver", "full table"])
+    times = median_times(build, folder, ["solver", "full table"], runs)
+    outcome.section("%s: %s" % (os.path.basename(folder), summary_of(folder)))
+    ratio = times["full table"] / times["solver"]
+    outcome.add("run time, full table / solver", ">= %dx" % time_goal,
+                "%.1fx (%s / %s)" % (ratio, seconds(times["full table"]), seconds(times["solver"])),
+                ratio >= time_goal)
+    ratio = peaks["full table"] / peaks["solver"]
+    outcome.add("peak memory, full table / solver", ">= %dx" % memory_goal,
+                "%.1fx (%s / %s)" % (ratio, memory(peaks["full table"]), memory(peaks["solver"])),
+                ratio >= memory_goal)
+
+
+def long_layer(build, folder, outcome, runs):
+    peaks = run_once(build, folder, ["solver", "one pass"])
+    times = median_times(build, folder, ["solver", "one pass"], runs)
+    outcome.section("%s: %s" % (os.path.basename(folder), summary_of(folder)))
+    outcome.add("run time", "< 10 s", seconds(times["solver"]), times["solver"] < 10)
+    outcome.add("peak memory", "< 4 GiB", memory(peaks["solver"]), peaks["solver"] < 4 << 20)
+    outcome.add("stretch: peak memory", "< 1 GiB", memory(peaks["solver"]),
+                peaks["solver"] < 1 << 20)
+    ratio = times["solver"] / times["one pass"]
+    outcome.add("stretch: run time / one pass holding every bit", "<= 2x",
+                "%.2fx (%s / %s, %s)" % (ratio, seconds(times["solver"]),
+                                         seconds(times["one pass"]), memory(peaks["one pass"])),
+                ratio <= 2)
+
+
+def kernel(build, workdir, outcome, smoke):
+    out = os.path.join(workdir, "kernel.json")
+    command = [os.path.join(build, "bench/analyser/KnapsackBench"), "--benchmark_out=" + out,
+               "--benchmark_out_format=json"]
+    if smoke:
+        command += ["--smoke", "--benchmark_min_time=0.01"]
+    subprocess.run(command, check=True)
+    with open(out) as data:
+        found = {b["name"].replace("/real_time", ""): b for b in json.load(data)["benchmarks"]}
+    outcome.section("knapsack kernel, in process (table cells = items x (capacity + 1))")
+    cells = "262144" if not smoke else "4096"
+    portable = found["RowUpdate/portable/" + cells]["cells/s"]
+    vectorised = found.get("RowUpdate/avx2/" + cells, {}).get("cells/s")
+    if vectorised is not None:
+        outcome.add("row update, %s cells, vectorised" % cells, "several G/s",
+                    "%.2f G cells/s (portable %.2f G)" % (vectorised / 1e9, portable / 1e9),
+                    vectorised >= 2e9)
+    size = "300/65536" if smoke else "3000/262144"
+    for load in ("load3", "load1500"):
+        fast = found.get("Solver/%s/%s" % (size, load))
+        full = found.get("FullTable/%s/%s" % (size, load))
+        if fast and full:
+            outcome.add("solve %s, %s: full table / solver" % (size.replace("/", " x "), load),
+                        "-", "%.1fx (%.2f G / %.2f G cells/s)"
+                        % (full["real_time"] / fast["real_time"], full["cells/s"] / 1e9,
+                           fast["cells/s"] / 1e9), True)
+
+
+def main():
+    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] != "--smoke"):
+        sys.exit(__doc__.splitlines()[3])
+    build, inputs = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    smoke = len(sys.argv) == 4
+    runs = 2 if smoke else 5
+    outcome = Outcome(smoke)
+    compare_with_full_table(build, os.path.join(inputs, "wide_layer"), outcome, 2 if smoke else 3,
+                            40, 25)
+    long_layer(build, os.path.join(inputs, "long_layer"), outcome, 2 if smoke else 3)
+    compare_with_full_table(build, os.path.join(inputs, "typical"), outcome, 10 if smoke else 40,
+                            10, 10)
+    kernel(build, inputs, outcome, smoke)
+    outcome.show()
+
+
+if __name__ == "__main__":
+    main()
