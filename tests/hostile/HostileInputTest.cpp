@@ -194,6 +194,13 @@ std::vector<HostileCase> hostileCases()
        {"cfg.txt"}, READ_ERROR, "", EXITS, 1},
       {"analyser: layer count 4294967295 with two blocks", ANALYSER,
        writes(withHeader(cValid, "4294967295", "4", "30")), {"cfg.txt"}, READ_ERROR, "", EXITS, 1},
+      // The C library would wrap these into 2 layers, 1 frame and 30 pictures a second.
+      {"analyser: layer count beyond 32 bits", ANALYSER,
+       writes(withHeader(cValid, "4294967298", "4", "30")), {"cfg.txt"}, READ_ERROR, "", EXITS, 1},
+      {"analyser: frame count beyond 32 bits", ANALYSER,
+       writes(withHeader(cValid, "2", "4294967297", "30")), {"cfg.txt"}, READ_ERROR, "", EXITS, 1},
+      {"analyser: frame rate beyond 32 bits", ANALYSER, writes(withRates(cValid, "15", "4294967326")),
+       {"cfg.txt"}, READ_ERROR, "", EXITS, 1},
       {"analyser: seven layers but three blocks", ANALYSER,
        writes(withBlocks(withHeader(cValid, "7", "4", "30"), 3)), {"cfg.txt"}, READ_ERROR, "", EXITS, 1},
       {"analyser: seven layers with seven blocks", ANALYSER,

@@ -1,12 +1,39 @@
 #include "DRAVParameters.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "FileLabel.h"
 #include "Limits.h"
+
+namespace
+{
+// One value as fscanf converts it, except that a "%d" value must fit 32 bits,
+// signed or (as -1 is read) unsigned: the C library would wrap a longer
+// number into a small count without a word.
+int scanValue(FILE* pFile, const char* pcFormat, void* pPar)
+{
+  if (strcmp(pcFormat, "%d") != 0)
+  {
+    return fscanf(pFile, pcFormat, pPar);
+  }
+  long long llValue = 0;
+  const int iConverted = fscanf(pFile, "%lld", &llValue);
+  if (iConverted != 1)
+  {
+    return iConverted;
+  }
+  if (llValue < INT_MIN || llValue > static_cast<long long>(UINT_MAX))
+  {
+    return 0;
+  }
+  *static_cast<UInt*>(pPar) = static_cast<UInt>(llValue);
+  return 1;
+}
+} // namespace
 
 DRAVParameters::DRAVParameters()
     : m_pcLayerParameters(nullptr), m_uiFrameNum(0), m_uiLayerNum(0), m_uiInFps(0)
@@ -90,7 +117,7 @@ ErrVal DRAVParameters::xReadLine(FILE* pFile, const char* pcFormat, void* pPar)
 {
   if (pPar != nullptr)
   {
-    RETURN_IF_FALSE(fscanf(pFile, pcFormat, pPar) != 0);
+    RETURN_IF_FALSE(scanValue(pFile, pcFormat, pPar) != 0);
   }
   // The rest of the line is a comment; a line feed must come within 1024 reads.
   for (Int iRead = 0; iRead < 1024; iRead++)
