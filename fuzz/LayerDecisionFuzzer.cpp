@@ -60,20 +60,29 @@ float fuzzedRatio(ByteReader& rcInput)
   return afSpecial[rcInput.below(5)];
 }
 
-// Small values mostly, so that ties, zeros and negative deltas are common;
-// sometimes large ones, for the scaling and the 32-bit limits.
-Int fuzzedBits(ByteReader& rcInput)
+// Small values, so that ties, zeros and negative deltas are common and the
+// knapsack stays small; in a quarter of the runs large ones too, for the
+// scaling and the 32-bit limits.
+Int fuzzedBits(ByteReader& rcInput, uint32_t uiScale)
 {
-  switch (rcInput.below(8))
+  if (uiScale < 2)
   {
-  case 5:
-    return static_cast<Int>(rcInput.below(4096)) - 512;
-  case 6:
-    return static_cast<Int>(rcInput.below(1u << 20));
-  case 7:
-    return rcInput.below(2) == 0 ? static_cast<Int>(rcInput.below(1u << 30)) : rcInput.int32();
-  default:
     return static_cast<Int>(rcInput.below(64));
+  }
+  if (uiScale == 2)
+  {
+    return static_cast<Int>(rcInput.below(4096)) - 512;
+  }
+  switch (rcInput.below(4))
+  {
+  case 0:
+    return static_cast<Int>(rcInput.below(64));
+  case 1:
+    return static_cast<Int>(rcInput.below(1u << 20));
+  case 2:
+    return static_cast<Int>(rcInput.below(1u << 30));
+  default:
+    return rcInput.int32();
   }
 }
 
@@ -93,6 +102,7 @@ bool decodeRun(ByteReader& rcInput, Run& rcRun)
   {
     rcRun.afRatio.push_back(fuzzedRatio(rcInput));
   }
+  const uint32_t uiScale = rcInput.below(4);
   rcRun.aaPairs.assign(uiLayers, std::vector<Pair>(rcRun.uiFrameNum, Pair(0, 0)));
   rcRun.aiTotals.assign(uiLayers, 0);
   long long llTotal = 0;
@@ -102,8 +112,8 @@ bool decodeRun(ByteReader& rcInput, Run& rcRun)
     for (UInt uiFrame = 0; uiFrame < rcRun.uiFrameNum; uiFrame += uiStep)
     {
       Pair& rPair = rcRun.aaPairs[uiLayer][uiFrame];
-      rPair.first = fuzzedBits(rcInput);
-      rPair.second = fuzzedBits(rcInput);
+      rPair.first = fuzzedBits(rcInput, uiScale);
+      rPair.second = fuzzedBits(rcInput, uiScale);
       llTotal += rPair.first;
       if (llTotal < INT_MIN || llTotal > INT_MAX)
       {
