@@ -62,10 +62,10 @@ typedef struct
 
 typedef struct
 {
-  const char* name;        ///< what the row checks, also its CTest name
-  const char* argv[8];     ///< command line, program name as invoked first; the files named
-                           ///< third and fourth are written, unless told otherwise
-  int         width;       ///< picture size the fixtures are cut into
+  const char* name;    ///< what the row checks, also its CTest name
+  const char* argv[8]; ///< command line, program name as invoked first; the files named
+                       ///< third and fourth are written, unless told otherwise
+  int         width;   ///< picture size the fixtures are cut into
   int         height;
   int         test_frames; ///< whole frames of the test file
   int         test_tail;   ///< bytes after them
@@ -78,15 +78,17 @@ typedef struct
   Edit        edits[8];      ///< bytes set after the fill, both files at the same place
   int         edit_count;
   StdoutKind  stdout_kind;
-  bool        memory_cap;  ///< run with too little address space for two big frames
-  const char* out;         ///< exact standard output, "\n" line ends
+  bool        memory_cap;       ///< run with too little address space for two big frames
+  const char* out;              ///< exact standard output, "\n" line ends
   bool        out_every_sample; ///< instead: one line per sample of every whole frame pair
-  const char* err;         ///< exact standard error
-  const char* windows_err; ///< where Windows says otherwise
+  const char* err;              ///< exact standard error
+  const char* windows_err;      ///< where Windows says otherwise
   int         status;
   bool        linux_only;
 } Case;
 
+// A row reads as one line of settings: keep clang-format from putting each on its own line.
+// clang-format off
 #define EDITS(...)                                                                                 \
   .edits = {__VA_ARGS__}, .edit_count = (int)(sizeof((Edit[]){__VA_ARGS__}) / sizeof(Edit))
 
@@ -487,6 +489,8 @@ static const Case cases[] = {
     },
 };
 
+// clang-format on
+
 enum
 {
   CASE_COUNT = sizeof(cases) / sizeof(cases[0])
@@ -523,7 +527,7 @@ static bool write_fixture(const Case* c, const char* path, PathKind kind, bool i
     return true;
   }
 
-  const size_t   size = (is_test ? (size_t)c->test_frames : (size_t)c->ref_frames) * frame_size(c) +
+  const size_t size = (is_test ? (size_t)c->test_frames : (size_t)c->ref_frames) * frame_size(c) +
                       (size_t)(is_test ? c->test_tail : c->ref_tail);
   unsigned char* bytes = malloc(size ? size : 1);
   if (!bytes)
@@ -554,9 +558,8 @@ static bool edits_inside_files(const Case* c)
     const Edit*  edit = &c->edits[e];
     const size_t fs = frame_size(c);
     const size_t at = (size_t)edit->frame * fs + (size_t)edit->offset;
-    if ((size_t)edit->offset >= fs ||
-        (at >= (size_t)c->test_frames * fs + (size_t)c->test_tail &&
-         at >= (size_t)c->ref_frames * fs + (size_t)c->ref_tail))
+    if ((size_t)edit->offset >= fs || (at >= (size_t)c->test_frames * fs + (size_t)c->test_tail &&
+                                       at >= (size_t)c->ref_frames * fs + (size_t)c->ref_tail))
     {
       printf("edit %d lies outside both fixtures\n", e);
       return false;
@@ -579,19 +582,18 @@ static Bytes every_sample_lines(const Case* c)
   Bytes text = {malloc(lines * 80 + 1), 0};
   for (size_t n = 0; text.data && n < lines; n++)
   {
-    const int  frame = (int)(n / (size_t)fs), j = (int)(n % (size_t)fs);
-    const bool is_luma = j < luma;
-    const char letter = is_luma ? 'Y' : j < luma + chroma ? 'U' : 'V';
-    const int  position = is_luma ? j : letter == 'U' ? j - luma : j - luma - chroma;
-    const int  plane_width = is_luma ? c->width : c->width / 2;
-    const int  mb_size = is_luma ? 16 : 8;
-    const int  row = position / plane_width, column = position % plane_width;
+    const int      frame = (int)(n / (size_t)fs), j = (int)(n % (size_t)fs);
+    const bool     is_luma = j < luma;
+    const char     letter = is_luma ? 'Y' : j < luma + chroma ? 'U' : 'V';
+    const int      position = is_luma ? j : letter == 'U' ? j - luma : j - luma - chroma;
+    const int      plane_width = is_luma ? c->width : c->width / 2;
+    const int      mb_size = is_luma ? 16 : 8;
+    const int      row = position / plane_width, column = position % plane_width;
     const unsigned test = fill_byte(c, n), ref = (unsigned char)(test + 1);
-    text.size += (size_t)sprintf(text.data + text.size,
-                                 "FRM=%4d COMP=%c POS=(%4d,%4d) MB=%6d  ==>  test=%3u != ref=%3u\n",
-                                 frame, letter, row, column,
-                                 row / mb_size * (plane_width / mb_size) + column / mb_size, test,
-                                 ref);
+    text.size += (size_t)sprintf(
+        text.data + text.size, "FRM=%4d COMP=%c POS=(%4d,%4d) MB=%6d  ==>  test=%3u != ref=%3u\n",
+        frame, letter, row, column, row / mb_size * (plane_width / mb_size) + column / mb_size,
+        test, ref);
   }
   return text;
 }
@@ -733,7 +735,8 @@ static void slug(const char* name, char* out, size_t size)
   for (; *name && n + 1 < size; name++)
   {
     const char ch = *name;
-    const bool keep = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    const bool keep =
+        (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
     if (keep)
       out[n++] = ch;
     else if (n > 0 && out[n - 1] != '-')
@@ -745,11 +748,11 @@ static void slug(const char* name, char* out, size_t size)
 static bool check_output(const char* what, const char* path, const char* expected_text,
                          Bytes expected_generated)
 {
-  Bytes expected = expected_generated.data
-                       ? platform_text(expected_generated.data, expected_generated.size)
-                       : platform_text(expected_text ? expected_text : "",
+  Bytes      expected = expected_generated.data
+                            ? platform_text(expected_generated.data, expected_generated.size)
+                            : platform_text(expected_text ? expected_text : "",
                                        expected_text ? strlen(expected_text) : 0);
-  Bytes actual = read_whole_file(path);
+  Bytes      actual = read_whole_file(path);
   const bool same = same_bytes(what, expected, actual);
   free(expected.data);
   free(actual.data);

@@ -12,8 +12,8 @@ Bytes read_whole_file(const char* path)
     return bytes;
   size_t capacity = 1 << 16;
   bytes.data = malloc(capacity);
-  for (size_t got; bytes.data && (got = fread(bytes.data + bytes.size, 1, capacity - bytes.size,
-                                              file)) > 0;)
+  for (size_t got;
+       bytes.data && (got = fread(bytes.data + bytes.size, 1, capacity - bytes.size, file)) > 0;)
   {
     bytes.size += got;
     if (bytes.size == capacity)

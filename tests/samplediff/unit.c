@@ -104,8 +104,8 @@ static const LineCase lines[] = {
      10000, 255, 255, false, 9999, 9999, 624 * 625 + 624},
     {"small macroblock index right after a six-digit one", 9999, 'U', 3 * 5000 + 7, 5000, 1, 2,
      true, 3, 7, 0},
-    {"frame, row and column one digit wider", 10000, 'Y', 10000 * 10016 + 10000, 10016, 7, 8,
-     false, 10000, 10000, 625 * 626 + 625},
+    {"frame, row and column one digit wider", 10000, 'Y', 10000 * 10016 + 10000, 10016, 7, 8, false,
+     10000, 10000, 625 * 626 + 625},
     {"macroblock index past six digits", 12, 'Y', 40000 * 40000 + 39999, 40000, 9, 10, false, 40000,
      39999, 2500 * 2500 + 2499},
     {"largest frame index", INT_MAX, 'U', 1, 8, 100, 10, true, 0, 1, 0},
@@ -138,13 +138,13 @@ static int test_mismatch_line(const char* scratch)
   size_t at = 0;
   for (size_t i = 0; i < count; i++)
   {
-    char expected_line[200];
+    char      expected_line[200];
     const int size = snprintf(expected_line, sizeof(expected_line),
                               "FRM=%4d COMP=%c POS=(%4d,%4d) MB=%6d  ==>  test=%3d != ref=%3d\n",
                               lines[i].frame, lines[i].component, lines[i].row, lines[i].column,
                               lines[i].macroblock, lines[i].test, lines[i].ref);
-    Bytes expected = platform_text(expected_line, (size_t)size);
-    Bytes got = {actual.data ? actual.data + at : NULL, 0};
+    Bytes     expected = platform_text(expected_line, (size_t)size);
+    Bytes     got = {actual.data ? actual.data + at : NULL, 0};
     if (actual.data)
     {
       // This line's share of the output: up to and including its line end.

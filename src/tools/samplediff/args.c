@@ -69,8 +69,7 @@ bool read_args(int argc, char** argv, Args* args)
   // it is refused rather than guessed at; so is one beyond the int range.
   if (args->max_count < 0 || !max_in_range)
   {
-    fprintf(stderr, "\nUnvalid maximum count %d (max_count=\"%s\")!\n\n", args->max_count,
-            argv[5]);
+    fprintf(stderr, "\nUnvalid maximum count %d (max_count=\"%s\")!\n\n", args->max_count, argv[5]);
     return false;
   }
 

@@ -5,12 +5,12 @@
 
 typedef struct
 {
-  int         width;     ///< picture width in luma samples
-  int         height;    ///< picture height in luma rows
-  int         max_count; ///< most mismatch lines to print, 0 for no limit
+  int         width;      ///< picture width in luma samples
+  int         height;     ///< picture height in luma rows
+  int         max_count;  ///< most mismatch lines to print, 0 for no limit
   int         frame_size; ///< bytes of one 4:2:0 frame, 1.5 x width x height
-  const char* test_path; ///< test file, as typed
-  const char* ref_path;  ///< reference file, as typed
+  const char* test_path;  ///< test file, as typed
+  const char* ref_path;   ///< reference file, as typed
 } Args;
 
 // Converts like atoi, which it matches for every text whose number fits in an int. atoi leaves

@@ -35,9 +35,9 @@ static int  line_frame, line_row, line_macroblock;
 static char line_component = 'Y';
 
 static bool tables_ready;
-static char four_digits[10000][4];   ///< "   0" to "9999"
-static char value_space[256][4];     ///< "  0 " to "255 ": a value and the blank after it
-static char value_line_end[256][4];  ///< "  0\n" to "255\n"
+static char four_digits[10000][4];  ///< "   0" to "9999"
+static char value_space[256][4];    ///< "  0 " to "255 ": a value and the blank after it
+static char value_line_end[256][4]; ///< "  0\n" to "255\n"
 
 // Where the last sample lay, so that the next one nearby needs no division.
 static int last_position = -1, last_width, last_row, last_column;

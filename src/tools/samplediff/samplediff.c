@@ -131,8 +131,8 @@ static void print_summary(const Input* test, const Input* ref, int frames)
     fprintf(stderr, "\nFile \"%s\" is shorter (%d frames) than file \"%s\"!\n\n", test->path,
             frames, ref->path);
   else
-    fprintf(stderr, "\nFile \"%s\" is shorter (%d frames) than file \"%s\"!\n\n", ref->path,
-            frames, test->path);
+    fprintf(stderr, "\nFile \"%s\" is shorter (%d frames) than file \"%s\"!\n\n", ref->path, frames,
+            test->path);
 }
 
 int main(int argc, char** argv)
