@@ -54,10 +54,11 @@ for i in "${!targets[@]}"; do
   wait "${pids[$i]}" || status=$?
   stat() { sed -n "s/^stat::$1: *//p" "$dir/log" | tail -n 1; }
   findings=$(find "$dir/findings" -type f | wc -l)
-  corpus=$(find "$dir/corpus" "fuzz/corpus/$target" -type f | wc -l)
-  printf 'fuzz_%-15s %10s executions in %s s (%s/s), corpus %s inputs, %s findings, status %s\n' \
+  # The corpus as libFuzzer last reported it: inputs kept / their bytes.
+  corpus=$(grep -ao 'corp: [0-9]*/[0-9a-zA-Z]*' "$dir/log" | tail -n 1 | cut -d' ' -f2 || true)
+  printf 'fuzz_%-15s %10s executions in %s s (%s/s), corpus %s, %s findings, status %s\n' \
     "$target" "$(stat number_of_executed_units)" "$seconds" "$(stat average_exec_per_sec)" \
-    "$corpus" "$findings" "$status"
+    "${corpus:-?}" "$findings" "$status"
   if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ]; then
     failed=1
     echo "--- fuzz_$target: end of $dir/log" >&2
