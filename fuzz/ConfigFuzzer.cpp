@@ -48,9 +48,8 @@ std::string expectedCheckMessage(const ParametersProbe& rcRead)
     }
     // The layer below passed its own tests, so its rate is not 0.
     const UInt uiFps = rcLayer.m_uiFps;
-    if (uiLayer > 0 &&
-        (uiFps < rcRead.layer(uiLayer - 1).m_uiFps ||
-         uiFps % rcRead.layer(uiLayer - 1).m_uiFps != 0))
+    if (uiLayer > 0 && (uiFps < rcRead.layer(uiLayer - 1).m_uiFps ||
+                        uiFps % rcRead.layer(uiLayer - 1).m_uiFps != 0))
     {
       return "Invalidated fps parameters\n";
     }
@@ -89,9 +88,9 @@ void checkNames(const ParametersProbe& rcRead, bool bHasNul)
   for (UInt uiLayer = 0; uiLayer < rcRead.records(); uiLayer++)
   {
     const LayerParameters& rcLayer = rcRead.layer(uiLayer);
-    for (const std::string* pcName : {&rcLayer.m_strInputFileWithInterPred,
-                                      &rcLayer.m_strInputFileWithoutInterPred,
-                                      &rcLayer.m_strOutputFile})
+    for (const std::string* pcName :
+         {&rcLayer.m_strInputFileWithInterPred, &rcLayer.m_strInputFileWithoutInterPred,
+          &rcLayer.m_strOutputFile})
     {
       FUZZ_CHECK((bHasNul || !pcName->empty()) && pcName->size() <= MAX_NAME_LENGTH,
                  printable(*pcName));
@@ -123,9 +122,11 @@ void checkInitMatches(const ParametersProbe& rcRead, const ParametersProbe& rcIn
   {
     const LayerParameters& rcA = rcRead.layer(uiLayer);
     const LayerParameters& rcB = rcInit.layer(uiLayer);
-    FUZZ_CHECK(rcA.m_uiFps == rcB.m_uiFps && sameFloat(rcA.m_fTolerableRatio, rcB.m_fTolerableRatio),
+    FUZZ_CHECK(rcA.m_uiFps == rcB.m_uiFps &&
+                   sameFloat(rcA.m_fTolerableRatio, rcB.m_fTolerableRatio),
                "init reads the same rates and ratios");
-    FUZZ_CHECK(rcB.m_strInputFileWithInterPred == labelled(rcA.m_strInputFileWithInterPred, strLabel),
+    FUZZ_CHECK(rcB.m_strInputFileWithInterPred ==
+                   labelled(rcA.m_strInputFileWithInterPred, strLabel),
                printable(rcB.m_strInputFileWithInterPred));
     FUZZ_CHECK(rcB.m_strInputFileWithoutInterPred ==
                    labelled(rcA.m_strInputFileWithoutInterPred, strLabel),
@@ -165,8 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   }
   checkNames(cRead, strConfig.find('\0') != std::string::npos);
 
-  OutputCapture cCheckOutput(false);
-  const ErrVal  nCheck = cRead.xCheck();
+  OutputCapture     cCheckOutput(false);
+  const ErrVal      nCheck = cRead.xCheck();
   const std::string strCheckOut = cCheckOutput.out();
   const std::string strExpected = expectedCheckMessage(cRead);
   FUZZ_CHECK(strCheckOut == strExpected, printable(strCheckOut) + " instead of " + strExpected);
@@ -178,12 +179,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   checkAccepted(cRead);
 
   // The whole of init on the same file: it must pass and label every name.
-  char            acProgram[] = "DRAVAnalyser";
-  char*           apcArgv[] = {acProgram, const_cast<char*>(strPath.c_str()),
-                               const_cast<char*>(strLabel.c_str()), nullptr};
-  ParametersProbe cInit;
-  OutputCapture   cInitOutput(false);
-  const ErrVal    nInit = cInit.init(bLabelled ? 3 : 2, apcArgv);
+  char              acProgram[] = "DRAVAnalyser";
+  char*             apcArgv[] = {acProgram, const_cast<char*>(strPath.c_str()),
+                                 const_cast<char*>(strLabel.c_str()), nullptr};
+  ParametersProbe   cInit;
+  OutputCapture     cInitOutput(false);
+  const ErrVal      nInit = cInit.init(bLabelled ? 3 : 2, apcArgv);
   const std::string strInitOut = cInitOutput.out();
   FUZZ_CHECK(nInit == Err::m_nOK && strInitOut.empty(), printable(strInitOut));
   checkInitMatches(cRead, cInit, bLabelled ? &strLabel : nullptr);

@@ -160,8 +160,8 @@ Expected modelRead(const Layout& rcLayout, const std::vector<std::string>& astrP
 
 std::string configText(const Layout& rcLayout)
 {
-  std::string strText = "data file fuzzing\n--\n" + std::to_string(rcLayout.auiFps.size()) +
-                        "\n" + std::to_string(rcLayout.uiFrameNum) + "\n" +
+  std::string strText = "data file fuzzing\n--\n" + std::to_string(rcLayout.auiFps.size()) + "\n" +
+                        std::to_string(rcLayout.uiFrameNum) + "\n" +
                         std::to_string(rcLayout.uiInFps) + "\n--\n";
   for (size_t uiLayer = 0; uiLayer < rcLayout.auiFps.size(); uiLayer++)
   {

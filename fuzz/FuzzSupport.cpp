@@ -66,8 +66,8 @@ const std::string& privateFolder()
   static const std::string s_strFolder = []
   {
     const char* pcTemp = getenv("TMPDIR");
-    std::string strTemplate = std::string(pcTemp != nullptr && *pcTemp ? pcTemp : "/tmp") +
-                              "/drav-fuzz-XXXXXX";
+    std::string strTemplate =
+        std::string(pcTemp != nullptr && *pcTemp ? pcTemp : "/tmp") + "/drav-fuzz-XXXXXX";
     if (mkdtemp(&strTemplate[0]) == nullptr)
     {
       fprintf(stderr, "cannot make a folder from %s\n", strTemplate.c_str());
@@ -95,7 +95,8 @@ std::string privateFile(const std::string& strName)
 void writeFile(const std::string& strPath, const std::string& strContent)
 {
   FILE* pFile = fopen(strPath.c_str(), "wb");
-  if (pFile == nullptr || fwrite(strContent.data(), 1, strContent.size(), pFile) != strContent.size())
+  if (pFile == nullptr ||
+      fwrite(strContent.data(), 1, strContent.size(), pFile) != strContent.size())
   {
     fuzzFail("write a fixture", strPath);
   }

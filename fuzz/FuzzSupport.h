@@ -40,7 +40,6 @@ public:
   std::string err();
 
 private:
-
   bool        m_bStderrToo;
   bool        m_bStopped = false;
   int         m_iSavedOut = -1;
@@ -76,13 +75,13 @@ private:
 // and the process aborts, so that the fuzzer keeps the input.
 [[noreturn]] void fuzzFail(const std::string& strWhat, const std::string& strDetail);
 
-#define FUZZ_CHECK(condition, detail)                                                              \
-  do                                                                                               \
-  {                                                                                                \
-    if (!(condition))                                                                              \
-    {                                                                                              \
-      fuzzFail(#condition, detail);                                                                \
-    }                                                                                              \
+#define FUZZ_CHECK(condition, detail) \
+  do                                  \
+  {                                   \
+    if (!(condition))                 \
+    {                                 \
+      fuzzFail(#condition, detail);   \
+    }                                 \
   } while (0)
 
 // Text with the bytes that do not print shown as \xNN, for failure details.

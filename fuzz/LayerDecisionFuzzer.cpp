@@ -198,39 +198,41 @@ std::vector<Int> solveCandidates(const std::vector<Int>& aiWeight, const std::ve
     strInstance += " (" + std::to_string(aiWeight[k]) + ", " + std::to_string(aiPrice[k]) + ")";
   }
   FUZZ_CHECK(aiFast == aiReference, "solveKnapsack differs from the full table: " + strInstance);
-  FUZZ_CHECK(aiBlocks == aiReference, "blocks of " + std::to_string(iBlock) +
-                                          " differ from the full table: " + strInstance);
+  FUZZ_CHECK(aiBlocks == aiReference,
+             "blocks of " + std::to_string(iBlock) + " differ from the full table: " + strInstance);
   return aiReference;
 }
 
 struct Outcome
 {
-  std::string              strOut;
-  std::vector<std::string> astrLists;  ///< layers 1 up to the failing one (excluded)
-  UInt                     uiFailedLayer = 0; ///< 0 when every layer passes
-  size_t                   uiFailedLayerOut = 0; ///< where the failing layer's output starts
-  std::vector<std::vector<Pair>> aaPairs;     ///< after every layer was decided
+  std::string                    strOut;
+  std::vector<std::string>       astrLists;         ///< layers 1 up to the failing one (excluded)
+  UInt                           uiFailedLayer = 0; ///< 0 when every layer passes
+  size_t                         uiFailedLayerOut = 0; ///< where the failing layer's output starts
+  std::vector<std::vector<Pair>> aaPairs;              ///< after every layer was decided
 };
 
 // One layer's decision; false when it is turned away.
 bool modelLayer(Run& rcRun, UInt uiLayer, Outcome& rcOutcome)
 {
-  const UInt        uiLowStep = rcRun.uiInFps / rcRun.auiFps[uiLayer - 1];
-  const UInt        uiHighStep = rcRun.uiInFps / rcRun.auiFps[uiLayer];
-  std::vector<Pair>& aPairs = rcRun.aaPairs[uiLayer];
+  const UInt               uiLowStep = rcRun.uiInFps / rcRun.auiFps[uiLayer - 1];
+  const UInt               uiHighStep = rcRun.uiInFps / rcRun.auiFps[uiLayer];
+  std::vector<Pair>&       aPairs = rcRun.aaPairs[uiLayer];
   const std::vector<Pair>& aLower = rcRun.aaPairs[uiLayer - 1];
-  const std::string strLayer = std::to_string(uiLayer);
-  const std::string strSumsError = "\n Error : The bit sums are out of range on layer " + strLayer + "\n";
+  const std::string        strLayer = std::to_string(uiLayer);
+  const std::string        strSumsError =
+      "\n Error : The bit sums are out of range on layer " + strLayer + "\n";
 
   const double dBudget = budget(rcRun.afRatio[uiLayer], rcRun.aiTotals[uiLayer]);
   if (!(dBudget > -2147483649.0 && dBudget < 2147483648.0))
   {
-    rcOutcome.strOut += "\n Error : The tolerance budget is out of range on layer " + strLayer + "\n";
+    rcOutcome.strOut +=
+        "\n Error : The tolerance budget is out of range on layer " + strLayer + "\n";
     return false;
   }
-  long long        llLeft = static_cast<Int>(dBudget);
-  std::vector<Int> aiDecision(rcRun.uiFrameNum, 0);
-  std::vector<Int> aiWeight, aiPrice;
+  long long         llLeft = static_cast<Int>(dBudget);
+  std::vector<Int>  aiDecision(rcRun.uiFrameNum, 0);
+  std::vector<Int>  aiWeight, aiPrice;
   std::vector<UInt> auiCandidate;
   for (UInt i = 0; i < rcRun.uiFrameNum; i += uiHighStep)
   {
@@ -318,7 +320,8 @@ bool modelLayer(Run& rcRun, UInt uiLayer, Outcome& rcOutcome)
   {
     const Int       iOwn = aiDecision[i] == 1 ? aPairs[i].second : aPairs[i].first;
     const long long llTotal = static_cast<long long>(iOwn) + aLower[i].first;
-    const long long llChain = static_cast<long long>(iOwn) + (aiDecision[i] == 1 ? 0 : aLower[i].second);
+    const long long llChain =
+        static_cast<long long>(iOwn) + (aiDecision[i] == 1 ? 0 : aLower[i].second);
     if (!fitsInt(llTotal) || !fitsInt(llChain))
     {
       rcOutcome.strOut += strSumsError;
@@ -399,12 +402,13 @@ struct AnalyserProbe : DRAVAnalyser
 
 std::string describe(const Run& rcRun)
 {
-  std::string strRun = "in " + std::to_string(rcRun.uiInFps) + " frames " +
-                       std::to_string(rcRun.uiFrameNum);
+  std::string strRun =
+      "in " + std::to_string(rcRun.uiInFps) + " frames " + std::to_string(rcRun.uiFrameNum);
   for (size_t uiLayer = 0; uiLayer < rcRun.auiFps.size(); uiLayer++)
   {
-    strRun += "\nlayer " + std::to_string(uiLayer) + " fps " + std::to_string(rcRun.auiFps[uiLayer]) +
-              " ratio " + formatted("%.9g", rcRun.afRatio[uiLayer]) + ":";
+    strRun += "\nlayer " + std::to_string(uiLayer) + " fps " +
+              std::to_string(rcRun.auiFps[uiLayer]) + " ratio " +
+              formatted("%.9g", rcRun.afRatio[uiLayer]) + ":";
     for (const Pair& rPair : rcRun.aaPairs[uiLayer])
     {
       strRun += " (" + std::to_string(rPair.first) + "," + std::to_string(rPair.second) + ")";

@@ -41,10 +41,21 @@ struct Invocation
 // text, or raw bytes up to the first NUL.
 std::string fuzzedNumber(ByteReader& rcInput)
 {
-  static const char* const s_apcHostile[] = {
-      "99999999999", "-2147483648", "2147483647", "2147483648", "65536", " 32", "\t+16",
-      "16abc",       "0x20",        "",           "-0",         "1e3",   "00000000000000000016",
-      "-16",         "4294967312"};
+  static const char* const s_apcHostile[] = {"99999999999",
+                                             "-2147483648",
+                                             "2147483647",
+                                             "2147483648",
+                                             "65536",
+                                             " 32",
+                                             "\t+16",
+                                             "16abc",
+                                             "0x20",
+                                             "",
+                                             "-0",
+                                             "1e3",
+                                             "00000000000000000016",
+                                             "-16",
+                                             "4294967312"};
   switch (rcInput.below(4))
   {
   case 0:
@@ -79,12 +90,12 @@ std::string fuzzedDimension(ByteReader& rcInput)
 
 Invocation decodeInvocation(ByteReader& rcInput)
 {
-  Invocation cRun;
-  const uint32_t uiArgs = rcInput.below(8); // 4 or 5 arguments mostly
+  Invocation        cRun;
+  const uint32_t    uiArgs = rcInput.below(8); // 4 or 5 arguments mostly
   const std::string strWidth = fuzzedDimension(rcInput);
   const std::string strHeight = fuzzedDimension(rcInput);
-  const std::string strLimit = rcInput.below(2) == 0 ? std::to_string(rcInput.below(6))
-                                                     : fuzzedNumber(rcInput);
+  const std::string strLimit =
+      rcInput.below(2) == 0 ? std::to_string(rcInput.below(6)) : fuzzedNumber(rcInput);
   const uint32_t uiKinds = rcInput.byte();
   cRun.eTest = uiKinds % 8 == 6 ? FOLDER_PATH : uiKinds % 8 == 7 ? MISSING_PATH : FILE_PATH;
   cRun.eRef = uiKinds / 8 % 8 == 6 ? FOLDER_PATH : uiKinds / 8 % 8 == 7 ? MISSING_PATH : FILE_PATH;
@@ -141,7 +152,8 @@ Invocation decodeInvocation(ByteReader& rcInput)
 int toInt(const std::string& strText, bool& rbInRange)
 {
   size_t uiPos = 0;
-  while (uiPos < strText.size() && (strText[uiPos] == ' ' || (strText[uiPos] >= '\t' && strText[uiPos] <= '\r')))
+  while (uiPos < strText.size() &&
+         (strText[uiPos] == ' ' || (strText[uiPos] >= '\t' && strText[uiPos] <= '\r')))
   {
     uiPos++;
   }
@@ -175,9 +187,10 @@ std::string mismatchLine(int iFrame, char cComponent, int iPosition, int iPlaneW
   const int iRow = iPosition / iPlaneWidth;
   const int iColumn = iPosition % iPlaneWidth;
   char      acLine[128];
-  snprintf(acLine, sizeof(acLine), "FRM=%4d COMP=%c POS=(%4d,%4d) MB=%6d  ==>  test=%3d != ref=%3d\n",
-           iFrame, cComponent, iRow, iColumn,
-           (iRow >> iShift) * (iPlaneWidth >> iShift) + (iColumn >> iShift), ucTest, ucRef);
+  snprintf(acLine, sizeof(acLine),
+           "FRM=%4d COMP=%c POS=(%4d,%4d) MB=%6d  ==>  test=%3d != ref=%3d\n", iFrame, cComponent,
+           iRow, iColumn, (iRow >> iShift) * (iPlaneWidth >> iShift) + (iColumn >> iShift), ucTest,
+           ucRef);
   return acLine;
 }
 
@@ -188,7 +201,8 @@ Result modelRun(const Invocation& rcRun)
   cResult.iStatus = 1;
   if (astrArgs.size() != 5 && astrArgs.size() != 6)
   {
-    cResult.strErr = "\nUsage: samplediff (width) (height) (test.yuv) (ref.yuv) [(max_count)=0]\n\n";
+    cResult.strErr =
+        "\nUsage: samplediff (width) (height) (test.yuv) (ref.yuv) [(max_count)=0]\n\n";
     return cResult;
   }
   bool      bWidthInRange, bHeightInRange, bLimitInRange = true;
@@ -243,9 +257,10 @@ Result modelRun(const Invocation& rcRun)
         continue;
       }
       const int iF = static_cast<int>(uiF);
-      cResult.strOut += j < iLuma             ? mismatchLine(iF, 'Y', j, iWidth, ucTest, ucRef)
-                        : j < iLuma + iChroma ? mismatchLine(iF, 'U', j - iLuma, iWidth / 2, ucTest, ucRef)
-                                              : mismatchLine(iF, 'V', j - iLuma - iChroma, iWidth / 2, ucTest, ucRef);
+      cResult.strOut += j < iLuma ? mismatchLine(iF, 'Y', j, iWidth, ucTest, ucRef)
+                        : j < iLuma + iChroma
+                            ? mismatchLine(iF, 'U', j - iLuma, iWidth / 2, ucTest, ucRef)
+                            : mismatchLine(iF, 'V', j - iLuma - iChroma, iWidth / 2, ucTest, ucRef);
       iLines++;
     }
   }
@@ -310,8 +325,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   }
   apcArgv.push_back(nullptr);
 
-  OutputCapture     cOutput(true, cRun.bStdoutFull);
-  const int         iStatus = samplediff_main(static_cast<int>(cRun.astrArgs.size()), apcArgv.data());
+  OutputCapture cOutput(true, cRun.bStdoutFull);
+  const int     iStatus = samplediff_main(static_cast<int>(cRun.astrArgs.size()), apcArgv.data());
   const std::string strOut = cOutput.out();
   const std::string strErr = cOutput.err();
 
@@ -324,9 +339,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
              std::to_string(cRun.strRef.size()) + " bytes" +
              (cRun.bStdoutFull ? ", standard output /dev/full)" : ")");
   FUZZ_CHECK(iStatus == cExpected.iStatus, strArgs + ": status " + std::to_string(iStatus));
-  FUZZ_CHECK(strErr == cExpected.strErr,
-             strArgs + "\nstandard error:\n" + printable(strErr) + "\nexpected:\n" +
-                 printable(cExpected.strErr));
+  FUZZ_CHECK(strErr == cExpected.strErr, strArgs + "\nstandard error:\n" + printable(strErr) +
+                                             "\nexpected:\n" + printable(cExpected.strErr));
   FUZZ_CHECK(strOut == cExpected.strOut,
              strArgs + "\nstandard output:\n" + strOut + "\nexpected:\n" + cExpected.strOut);
   return 0;
