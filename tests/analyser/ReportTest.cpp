@@ -52,6 +52,15 @@ TEST(DecisionList, EmptyListIsStillCreatedAndAnOldOneEmptied)
   EXPECT_EQ(cFolder.read(decisionsName(1)), "");
 }
 
+TEST(Output, ReportLostOnAFullDiskFailsTheRun)
+{
+  TempFolder cFolder;
+  writeScenario(cFolder, threeLayers());
+  const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, "/dev/full");
+  expectFailedCheck(cResult, 251);
+  EXPECT_FALSE(cFolder.exists(decisionsName(1))) << "the layer whose report was lost has no list";
+}
+
 TEST(Output, EverythingPrintedReachesARedirectedStandardOutput)
 {
   // A failed check aborts the debug build; what came before must not be

@@ -67,6 +67,8 @@ ErrVal DRAVAnalyser::xPrintLayer(int iLayer)
   printf(" Ratio (theoretical bits with MA/anchor bits) : %.2f%%\n", fRatioWithMA);
   printf(" Theoretical bits without MA : %d\n", static_cast<Int>(iBitsWithoutMA));
   printf(" Ratio (theoretical bits without MA/anchor bits) : %.2f%%\n", fRatioWithoutMA);
+  // A report that never reached standard output (a full disk) is lost, not done.
+  CHECK_TRUE(!ferror(stdout));
   return Err::m_nOK;
 }
 
