@@ -4,40 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "BenchInstance.h"
 #include "FullTableKnapsack.h"
 #include "Knapsack.h"
 #include "KnapsackRow.h"
 
 namespace
 {
-struct Instance
-{
-  std::vector<Int> aiWeight;
-  std::vector<Int> aiPrice;
-  Int              iCapacity;
-};
-
-// Weights averaging dLoad x capacity / items in total, so that dLoad is the
-// candidates' weight over the capacity; prices of the same order.
-Instance makeInstance(Int iNumber, Int iCapacity, double dLoad)
-{
-  std::mt19937 cGenerator(static_cast<unsigned>(iNumber) * 31u + static_cast<unsigned>(iCapacity));
-  const Int    iMaxWeight = std::max(1, static_cast<Int>(2.0 * dLoad * iCapacity / iNumber));
-  std::uniform_int_distribution<Int> cWeight(1, iMaxWeight);
-  std::uniform_int_distribution<Int> cPrice(1, 4 * iMaxWeight);
-  Instance                           cInstance{{}, {}, iCapacity};
-  for (Int k = 0; k < iNumber; k++)
-  {
-    cInstance.aiWeight.push_back(cWeight(cGenerator));
-    cInstance.aiPrice.push_back(cPrice(cGenerator));
-  }
-  return cInstance;
-}
-
 void setCellRate(benchmark::State& rState, double dCellsPerIteration)
 {
   rState.counters["cells/s"] =
@@ -77,8 +53,8 @@ bool solveWithFullTable(Int iNumber, const Int* piWeight, const Int* piPrice, In
 
 void benchSolver(benchmark::State& rState, Solver pfSolve, Int iNumber, Int iCapacity, double dLoad)
 {
-  const Instance   cInstance = makeInstance(iNumber, iCapacity, dLoad);
-  std::vector<Int> aiDecision(iNumber);
+  const BenchInstance cInstance = makeBenchInstance(iNumber, iCapacity, dLoad);
+  std::vector<Int>    aiDecision(iNumber);
   for (auto _ : rState)
   {
     if (!pfSolve(iNumber, cInstance.aiWeight.data(), cInstance.aiPrice.data(), iCapacity,

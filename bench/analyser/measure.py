@@ -5,7 +5,8 @@ beside its goal.
 usage: measure.py BUILD_DIR INPUT_DIR [--smoke]
 
 BUILD_DIR is a release build with DRAV_BUILD_BENCH on; INPUT_DIR holds the
-cases that make_inputs.py wrote. Whole programs are timed with hyperfine
+cases that make_inputs.py wrote. First the solver's ways of holding its
+decision bits are checked against each other and the full table in process. Whole programs are timed with hyperfine
 (median of several runs) and their peak memory read from /usr/bin/time (the
 maximum resident set size). Before anything is timed, every program that
 takes part in a comparison runs once in a folder of its own, and its
@@ -145,6 +146,13 @@ def long_layer(build, folder, outcome, runs):
                 ratio <= 2)
 
 
+def cross_check(build, smoke):
+    """The solver's paths against each other and the full table, in process."""
+    command = [os.path.join(build, "bench/analyser/KnapsackCrossCheck")] + (["--smoke"] if smoke else [])
+    if subprocess.run(command).returncode != 0:
+        sys.exit("the knapsack's paths disagree")
+
+
 def kernel(build, workdir, outcome, smoke):
     out = os.path.join(workdir, "kernel.json")
     command = [os.path.join(build, "bench/analyser/KnapsackBench"), "--benchmark_out=" + out,
@@ -180,6 +188,7 @@ def main():
     smoke = len(sys.argv) == 4
     runs = 2 if smoke else 5
     outcome = Outcome(smoke)
+    cross_check(build, smoke)
     compare_with_full_table(build, os.path.join(inputs, "wide_layer"), outcome, 2 if smoke else 3,
                             40, 25)
     long_layer(build, os.path.join(inputs, "long_layer"), outcome, 2 if smoke else 3)

@@ -5,6 +5,12 @@
 
 #include "Types.h"
 
+// Decision bits held at once by solveKnapsack: every item's for 2,048 items
+// or more at the largest capacity that the layer decision passes (262144).
+// Beyond, computing blocks again costs about what faulting in fresh memory
+// for their bits would: time stays the same while memory stays small.
+const size_t KNAPSACK_BIT_BYTES = size_t(64) << 20;
+
 // Exact 0/1 knapsack by dynamic programming over the capacities 0 .. iCapacity.
 // Sets piDecision[k] to 1 for a set of items of total weight at most
 // iCapacity and largest total price, else 0. Reading from item 0 on, an item
@@ -16,10 +22,6 @@
 // It holds at most KNAPSACK_BIT_BYTES of decision bits at once.
 bool solveKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
                    Int* piDecision);
-
-// Decision bits held at once by solveKnapsack: every item's for up to about
-// 25,000 items at the largest capacity the layer decision passes (262144).
-const size_t KNAPSACK_BIT_BYTES = size_t(768) << 20;
 
 // The same, with at most uiBitBytes of decision bits held at once (but
 // always one item's): the value rows entering the later blocks of items are

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 
+#include "KnapsackPages.h"
 #include "KnapsackRow.h"
 #include "KnapsackSweep.h"
 
@@ -22,6 +22,7 @@ Int* alignRow(Int* piCells)
   return piCells + (uiAlign - uiAddress % uiAlign) % uiAlign / sizeof(Int);
 }
 
+// What every pass reads.
 struct Items
 {
   const Int*           piWeight;
@@ -32,8 +33,8 @@ struct Items
 
 // From state iEnd to state iBegin: items iEnd-1 down to iBegin, a few at a
 // time. With pucBits, item k's bits go to pucBits + puiBitOffset[k].
-void xAddItems(RowUpdate pfUpdate, Int* piRow, const Items& rcItems, Int iBegin, Int iEnd,
-               UChar* pucBits, const size_t* puiBitOffset)
+void addItems(RowUpdate pfUpdate, Int* piRow, const Items& rcItems, Int iBegin, Int iEnd,
+              UChar* pucBits, const size_t* puiBitOffset)
 {
   SweepItem acSweep[SWEEP_ITEMS];
   Int       iSwept = 0;
@@ -57,8 +58,10 @@ void xAddItems(RowUpdate pfUpdate, Int* piRow, const Items& rcItems, Int iBegin,
   }
 }
 
-void xDecide(const Items& rcItems, Int iBegin, Int iEnd, const UChar* pucBits,
-             const size_t* puiBitOffset, Int& riFree, Int* piDecision)
+// The trace-back over one block, riFree the capacity still free: an item is
+// taken where its bit is set, or where everything left fits anyway.
+void decideItems(const Items& rcItems, Int iBegin, Int iEnd, const UChar* pucBits,
+                 const size_t* puiBitOffset, Int& riFree, Int* piDecision)
 {
   for (Int k = iBegin; k < iEnd; k++)
   {
@@ -78,6 +81,82 @@ size_t windowCells(const KnapsackReach& rcReach)
 {
   return rcReach.uiEnd - rcReach.uiBegin;
 }
+
+// Where everything goes: item k's bits at puiBitOffset[k] in the buffer of
+// its block, the row entering block b (b >= 1) at puiKeptOffset[b] among the
+// kept rows, over its state's reach only.
+struct Layout
+{
+  const Int* piBlockStart;
+  Int        iBlocks;
+  size_t*    puiBitOffset;
+  size_t*    puiKeptOffset;
+  size_t     uiBitBytes;  ///< the largest block's bits
+  size_t     uiKeptCells; ///< all kept rows together
+};
+
+void layOut(const Items& rcItems, Layout& rcLayout)
+{
+  rcLayout.uiBitBytes = 0;
+  rcLayout.uiKeptCells = 0;
+  for (Int iBlock = 0; iBlock < rcLayout.iBlocks; iBlock++)
+  {
+    size_t uiBlockBytes = 0;
+    for (Int k = rcLayout.piBlockStart[iBlock]; k < rcLayout.piBlockStart[iBlock + 1]; k++)
+    {
+      rcLayout.puiBitOffset[k] = uiBlockBytes;
+      uiBlockBytes +=
+          keptBitBytes(rcItems.piWeight, rcItems.piPrice, rcItems.iCapacity, rcItems.pcReach, k);
+    }
+    rcLayout.uiBitBytes = std::max(rcLayout.uiBitBytes, uiBlockBytes);
+    rcLayout.puiKeptOffset[iBlock] = rcLayout.uiKeptCells;
+    if (iBlock > 0)
+    {
+      rcLayout.uiKeptCells += windowCells(rcItems.pcReach[rcLayout.piBlockStart[iBlock + 1]]);
+    }
+  }
+}
+
+// From the last block to the first: block 0's bits are kept, and the rows
+// entering the other blocks.
+void passForward(RowUpdate pfUpdate, const Items& rcItems, const Layout& rcLayout, Int* piRow,
+                 Int* piKept, UChar* pucBits)
+{
+  for (Int iBlock = rcLayout.iBlocks - 1; iBlock >= 0; iBlock--)
+  {
+    const Int            iBegin = rcLayout.piBlockStart[iBlock];
+    const Int            iEnd = rcLayout.piBlockStart[iBlock + 1];
+    const KnapsackReach& rcEntry = rcItems.pcReach[iEnd];
+    if (iBlock > 0)
+    {
+      std::copy(piRow + rcEntry.uiBegin, piRow + rcEntry.uiEnd,
+                piKept + rcLayout.puiKeptOffset[iBlock]);
+    }
+    addItems(pfUpdate, piRow, rcItems, iBegin, iEnd, iBlock == 0 ? pucBits : nullptr,
+             rcLayout.puiBitOffset);
+  }
+}
+
+// From the first block to the last, computing each later block's bits again
+// from the row kept for it.
+void traceBack(RowUpdate pfUpdate, const Items& rcItems, const Layout& rcLayout, Int* piRow,
+               const Int* piKept, UChar* pucBits, Int* piDecision)
+{
+  Int iFree = rcItems.iCapacity;
+  for (Int iBlock = 0; iBlock < rcLayout.iBlocks; iBlock++)
+  {
+    const Int iBegin = rcLayout.piBlockStart[iBlock];
+    const Int iEnd = rcLayout.piBlockStart[iBlock + 1];
+    if (iBlock > 0)
+    {
+      const KnapsackReach& rcEntry = rcItems.pcReach[iEnd];
+      const Int*           piEntry = piKept + rcLayout.puiKeptOffset[iBlock];
+      std::copy(piEntry, piEntry + windowCells(rcEntry), piRow + rcEntry.uiBegin);
+      addItems(pfUpdate, piRow, rcItems, iBegin, iEnd, pucBits, rcLayout.puiBitOffset);
+    }
+    decideItems(rcItems, iBegin, iEnd, pucBits, rcLayout.puiBitOffset, iFree, piDecision);
+  }
+}
 } // namespace
 
 size_t keptBitBytes(const Int* piWeight, const Int* piPrice, Int iCapacity,
@@ -93,64 +172,29 @@ bool solveKnapsackOverBlocks(Int iNumber, const Int* piWeight, const Int* piPric
   static const RowUpdate s_pfUpdateRow = selectRowUpdate();
   const Items            cItems = {piWeight, piPrice, iCapacity, pcReach};
 
-  // Item k's bits sit at puiBitOffset[k] in its block's buffer; the rows
-  // entering blocks 1 .. are kept over their state's reach only.
   std::unique_ptr<size_t[]> auiBitOffset(new (std::nothrow) size_t[iNumber]);
   std::unique_ptr<size_t[]> auiKeptOffset(new (std::nothrow) size_t[iBlocks]);
   if (!auiBitOffset || !auiKeptOffset)
   {
     return false;
   }
-  size_t uiBitBytes = 0;
-  size_t uiKeptCells = 0;
-  for (Int iBlock = 0; iBlock < iBlocks; iBlock++)
-  {
-    size_t uiBlockBytes = 0;
-    for (Int k = piBlockStart[iBlock]; k < piBlockStart[iBlock + 1]; k++)
-    {
-      auiBitOffset[k] = uiBlockBytes;
-      uiBlockBytes += keptBitBytes(piWeight, piPrice, iCapacity, pcReach, k);
-    }
-    uiBitBytes = std::max(uiBitBytes, uiBlockBytes);
-    auiKeptOffset[iBlock] = uiKeptCells;
-    uiKeptCells += iBlock > 0 ? windowCells(pcReach[piBlockStart[iBlock + 1]]) : 0;
-  }
+  Layout cLayout = {piBlockStart, iBlocks, auiBitOffset.get(), auiKeptOffset.get(), 0, 0};
+  layOut(cItems, cLayout);
 
   const size_t             uiRowCells = static_cast<size_t>(iCapacity) / 8 * 8 + 8;
   std::unique_ptr<Int[]>   aiRowCells(new (std::nothrow) Int[uiRowCells + ROW_ALIGN_CELLS]);
-  std::unique_ptr<Int[]>   aiKept(new (std::nothrow) Int[std::max<size_t>(uiKeptCells, 1)]);
-  std::unique_ptr<UChar[]> aucBits(new (std::nothrow) UChar[std::max<size_t>(uiBitBytes, 1)]);
+  std::unique_ptr<Int[]>   aiKept(new (std::nothrow) Int[std::max<size_t>(cLayout.uiKeptCells, 1)]);
+  std::unique_ptr<UChar[]> aucBits(new (std::nothrow)
+                                       UChar[std::max<size_t>(cLayout.uiBitBytes, 1)]);
   if (!aiRowCells || !aiKept || !aucBits)
   {
     return false;
   }
+  adviseHugePages(aucBits.get(), cLayout.uiBitBytes);
   Int* piRow = alignRow(aiRowCells.get());
   std::fill(piRow, piRow + 8, 0); // state n: no item, every capacity worth 0
 
-  for (Int iBlock = iBlocks - 1; iBlock >= 0; iBlock--)
-  {
-    const KnapsackReach& rcEntry = pcReach[piBlockStart[iBlock + 1]];
-    if (iBlock > 0)
-    {
-      std::copy(piRow + rcEntry.uiBegin, piRow + rcEntry.uiEnd, &aiKept[auiKeptOffset[iBlock]]);
-    }
-    xAddItems(s_pfUpdateRow, piRow, cItems, piBlockStart[iBlock], piBlockStart[iBlock + 1],
-              iBlock == 0 ? aucBits.get() : nullptr, auiBitOffset.get());
-  }
-
-  Int iFree = iCapacity;
-  for (Int iBlock = 0; iBlock < iBlocks; iBlock++)
-  {
-    if (iBlock > 0)
-    {
-      const KnapsackReach& rcEntry = pcReach[piBlockStart[iBlock + 1]];
-      std::copy(&aiKept[auiKeptOffset[iBlock]],
-                &aiKept[auiKeptOffset[iBlock]] + windowCells(rcEntry), piRow + rcEntry.uiBegin);
-      xAddItems(s_pfUpdateRow, piRow, cItems, piBlockStart[iBlock], piBlockStart[iBlock + 1],
-                aucBits.get(), auiBitOffset.get());
-    }
-    xDecide(cItems, piBlockStart[iBlock], piBlockStart[iBlock + 1], aucBits.get(),
-            auiBitOffset.get(), iFree, piDecision);
-  }
+  passForward(s_pfUpdateRow, cItems, cLayout, piRow, aiKept.get(), aucBits.get());
+  traceBack(s_pfUpdateRow, cItems, cLayout, piRow, aiKept.get(), aucBits.get(), piDecision);
   return true;
 }

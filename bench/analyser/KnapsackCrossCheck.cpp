@@ -1,0 +1,73 @@
+// The solver's ways of holding the decision bits against each other, and
+// against the full-table reference where that fits in memory, on instances
+// of the largest sizes the analyser passes. --smoke checks small ones.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "BenchInstance.h"
+#include "FullTableKnapsack.h"
+#include "Knapsack.h"
+
+namespace
+{
+struct Check
+{
+  Int    iNumber;
+  Int    iCapacity;
+  double dLoad;
+  bool   bReference; ///< the full table fits: about 3 GiB at 3,000 x 262,144
+  bool   bSmoke;
+};
+
+bool agree(const Check& rcCheck)
+{
+  const BenchInstance cInstance =
+      makeBenchInstance(rcCheck.iNumber, rcCheck.iCapacity, rcCheck.dLoad);
+  const Int*       piWeight = cInstance.aiWeight.data();
+  const Int*       piPrice = cInstance.aiPrice.data();
+  const Int        n = rcCheck.iNumber;
+  const Int        C = rcCheck.iCapacity;
+  std::vector<Int> aiSolver(n), aiOnePass(n), aiSmallBlocks(n), aiReference(n);
+  // A sixteenth of the bits at a time: the trace-back computes most blocks again.
+  const size_t uiSixteenth = static_cast<size_t>(n) * (C / 8 + 1) / 16;
+  bool         bSolved = solveKnapsack(n, piWeight, piPrice, C, aiSolver.data()) &&
+                 solveKnapsackInBlocks(n, piWeight, piPrice, C, aiOnePass.data(), n) &&
+                 solveKnapsackWithin(n, piWeight, piPrice, C, aiSmallBlocks.data(), uiSixteenth);
+  if (rcCheck.bReference)
+  {
+    bSolved = bSolved && fullTableKnapsack(n, piWeight, piPrice, C, aiReference.data());
+  }
+  long long iPrice = 0;
+  for (Int k = 0; k < n; k++)
+  {
+    iPrice += aiSolver[k] * piPrice[k];
+  }
+  const bool bSame = bSolved && aiOnePass == aiSolver && aiSmallBlocks == aiSolver &&
+                     (!rcCheck.bReference || aiReference == aiSolver);
+  printf("%6d items x capacity %6d, weights %6.1f x capacity: solver, one pass, blocks of a "
+         "sixteenth%s %s (price %lld)\n",
+         n, C, rcCheck.dLoad, rcCheck.bReference ? ", full table" : "", bSame ? "agree" : "DIFFER",
+         iPrice);
+  return bSame;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+  const bool  bSmoke = argc == 2 && strcmp(argv[1], "--smoke") == 0;
+  const Check acChecks[] = {
+      {3000, 262144, 3.0, true, false},    {3000, 262144, 1500.0, true, false},
+      {100000, 262144, 3.0, false, false}, {100000, 262144, 0.9, false, false},
+      {300, 65536, 3.0, true, true},       {5000, 65536, 3.0, false, true},
+  };
+  bool bAllSame = true;
+  for (const Check& rcCheck : acChecks)
+  {
+    if (rcCheck.bSmoke == bSmoke)
+    {
+      bAllSame = agree(rcCheck) && bAllSame;
+    }
+  }
+  return bAllSame ? 0 : 1;
+}
