@@ -1,22 +1,27 @@
 #!/usr/bin/env python3
 """Writes the inputs of the analyser's whole-program benchmarks.
 
-usage: make_inputs.py OUTDIR [--smoke]
+usage: make_inputs.py OUTDIR [--smoke | --growth]
 
 Each case is a folder OUTDIR/<case> holding case.cfg and its bits/ files,
 run from inside that folder: wide_layer (3,000 candidates), long_layer
-(100,000 candidates; with --smoke, 300 and 5,000) and typical. Two layers at 30 and 60 pictures per second
-over a 60 Hz input: every picture of layer 0 has a picture of layer 1 at the
-same frame index, and every one of those is a knapsack candidate (it costs
-a few extra bits without inter-layer prediction and saves more below). The
-pictures follow a hierarchical GOP with an intra picture every 32 frames.
+(100,000 candidates; with --smoke, 300 and 5,000) and typical. --growth
+writes instead the cases growth_<candidates>_<capacity> of GROWTH.
 
-The tolerated ratio is chosen so that the candidates' extra bits add up to
-TIGHTNESS times the budget left after the walk: the knapsack has to choose,
-and the row bounds of the solver save what they would on real streams, no
-more. The bit magnitudes are chosen so that the capacity after scaling lands
-near CAPACITY, the top of the range the analyser hands to the knapsack.
-The numbers come from seeded generators: every run writes the same files.
+Two layers at 30 and 60 pictures per second over a 60 Hz input: every
+picture of layer 0 has a picture of layer 1 at the same frame index, and
+every one of those is a knapsack candidate (it costs a few extra bits
+without inter-layer prediction and saves more below). The pictures follow a
+hierarchical GOP with an intra picture every 32 frames.
+
+The bit magnitudes are chosen so that the candidates' extra bits add up to
+TIGHTNESS times the capacity the knapsack gets, and the tolerated ratio so
+that this capacity lands on the target: CAPACITY, near the top of the range
+that the analyser hands to the knapsack, unless a growth case says
+otherwise (0: a ratio of 1, which leaves the knapsack almost nothing). So
+the knapsack has to choose, and the solver's row bounds save what they
+would on real streams, no more. The numbers come from seeded generators:
+every run writes the same files.
 
 The typical three-layer run is the shipped example, copied as it is.
 """
@@ -38,6 +43,12 @@ CASES = {
     "wide_layer": (3000, 300),
     "long_layer": (100000, 5000),
 }
+
+
+# --growth: (candidates, capacity) for how time and memory grow with the
+# capacity, with the candidates, and with the frames alone (capacity 0).
+GROWTH = ((3000, 16384), (3000, 65536), (3000, CAPACITY), (1000, CAPACITY), (10000, CAPACITY),
+          (30000, CAPACITY), (100000, CAPACITY), (10000, 0), (100000, 0))
 
 
 def temporal_level(frame):
@@ -67,8 +78,12 @@ def shape(frames, seed):
 
 
 def quantise(base, high, scale):
+    """Whole bits; without prediction always at least one more than with."""
     base_bits = [max(int(b * scale), 2) for b in base]
-    high_bits = [(max(int(w * scale), 1), max(int(wo * scale), 2)) for w, wo in high]
+    high_bits = []
+    for with_ilp, without_ilp in high:
+        with_bits = max(int(with_ilp * scale), 1)
+        high_bits.append((with_bits, max(int(without_ilp * scale), with_bits + 1)))
     return base_bits, high_bits
 
 
@@ -104,24 +119,32 @@ def capacity_of(ratio, anchor, taken):
     return left, shift
 
 
-def write_case(folder, candidates, seed):
+def write_case(folder, candidates, seed, target=CAPACITY):
+    """Writes one case whose capacity after scaling is about target; at 0,
+    the tolerated ratio is 1 and the knapsack gets (almost) nothing."""
     frames = 2 * candidates
     base, high = shape(frames, seed)
     # First with intra pictures of about INTRA_BITS to learn the budget, then
-    # scaled down a little so that the budget left after the walk is
-    # CAPACITY times a power of two.
+    # scaled so that the budget left after the walk is target times a power
+    # of two (only above half the largest capacity is it halved at all).
     anchor, taken, weights, _ = walk(*quantise(base, high, INTRA_BITS))
     left = sum(weights) / TIGHTNESS
     shift = 0
-    while CAPACITY * (2 << shift) <= left:
+    while target > MAX_CAPACITY // 2 and target * (2 << shift) <= left:
         shift += 1
-    scale = INTRA_BITS * CAPACITY * (1 << shift) / left
+    scale = INTRA_BITS * target * (1 << shift) / left if target > 0 else INTRA_BITS
     base_bits, high_bits = quantise(base, high, scale)
     anchor, taken, weights, prices = walk(base_bits, high_bits)
-    ratio = float("%.7f" % ((taken + sum(weights) / TIGHTNESS) / anchor))
-    capacity, shift = capacity_of(ratio, anchor, taken)
-    assert 131072 < capacity <= MAX_CAPACITY
-    assert float32(ratio) * anchor < 2 ** 31 and sum(prices) >> shift < 2 ** 31
+    if target == 0:
+        ratio_text = "1.00"
+    else:
+        ratio_text = repr(float("%.7f" % ((taken + target * (1 << shift)) / anchor)))
+    capacity, shift = capacity_of(float(ratio_text), anchor, taken)
+    # At ratio 1 the single-precision anchor leaves a few bits either way (the
+    # analyser warns when it is below 0 and takes 0).
+    capacity = max(capacity, 0)
+    assert abs(capacity - target) <= max(target / 50, 256)
+    assert float32(float(ratio_text)) * anchor < 2 ** 31 and sum(prices) >> shift < 2 ** 31
 
     os.makedirs(os.path.join(folder, "bits"), exist_ok=True)
     files = {
@@ -140,29 +163,35 @@ def write_case(folder, candidates, seed):
         out.write("----------------------------------------\n")
         out.write("2          number of layers\n%d     number of frames\n%d         input frame rate\n"
                   % (frames, IN_FPS))
-        for layer, (ratio_text, fps) in enumerate((("1.00", 30), (repr(ratio), 60))):
+        for layer, (ratio, fps) in enumerate((("1.00", 30), (ratio_text, 60))):
             out.write("----------------------------------------\n")
-            out.write("layer %d\n%s  tolerable ratio\n%d         frame rate\n" % (layer, ratio_text, fps))
+            out.write("layer %d\n%s  tolerable ratio\n%d         frame rate\n" % (layer, ratio, fps))
             out.write("bits/l%d_without_ilp.txt\nbits/l%d_with_ilp.txt\nl%d_decisions.txt\n"
                       % (layer, layer, layer))
         out.write("----------------------------------------\n")
     scaled = [w >> shift for w in weights]
-    print("%-18s %7d candidates, capacity %6d, candidate weights %.2f x capacity"
-          % (os.path.basename(folder), candidates, capacity, sum(scaled) / capacity))
+    print("%-22s %7d candidates, capacity %6d, candidate weights %s x capacity"
+          % (os.path.basename(folder), candidates, capacity,
+             "%.2f" % (sum(scaled) / capacity) if capacity > 0 else "-"))
 
 
 def main():
-    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] != "--smoke"):
+    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["--smoke"], ["--growth"]):
         sys.exit(__doc__.splitlines()[2])
     outdir = sys.argv[1]
-    smoke = len(sys.argv) == 3
+    if sys.argv[2:] == ["--growth"]:
+        for candidates, target in GROWTH:
+            write_case(os.path.join(outdir, "growth_%d_%d" % (candidates, target)),
+                       candidates, 7, target)
+        return
+    smoke = sys.argv[2:] == ["--smoke"]
     for seed, (name, sizes) in enumerate(CASES.items(), start=1):
         write_case(os.path.join(outdir, name), sizes[1] if smoke else sizes[0], seed)
     examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
     typical = os.path.join(outdir, "typical")
     shutil.rmtree(typical, ignore_errors=True)
     shutil.copytree(examples, typical, ignore=shutil.ignore_patterns("*decisions.txt", "*.py"))
-    print("%-18s the shipped three-layer example (300 frames, 15/30/60 over 60)" % "typical")
+    print("%-22s the shipped three-layer example (300 frames, 15/30/60 over 60)" % "typical")
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@ maximum resident set size). Before anything is timed, every program that
 takes part in a comparison runs once in a folder of its own, and its
 standard output and decision lists must be byte-identical to the others';
 a difference ends the script with status 1. A missed goal is only reported.
+A full run ends with how time and memory grow (make_inputs.py --growth).
 """
 import json
 import os
@@ -59,7 +60,7 @@ def summary_of(folder):
         return cfg.readline().strip()
 
 
-def run_once(build, folder, names):
+def run_once(build, folder, names, quiet=False):
     """Runs each program in a copy of the case folder; checks that all wrote
     the same; returns the peak resident set size of each, in KiB."""
     cfg = config_of(folder)
@@ -86,8 +87,9 @@ def run_once(build, folder, names):
         if outputs[name] != outputs[first]:
             sys.exit("%s: the %s build and the %s build wrote different results"
                      % (os.path.basename(folder), first, name))
-    print("%s: %s identical (standard output and %d decision lists)"
-          % (os.path.basename(folder), " and ".join(names), len(outputs[first]) - 1))
+    if not quiet:
+        print("%s: %s identical (standard output and %d decision lists)"
+              % (os.path.basename(folder), " and ".join(names), len(outputs[first]) - 1))
     return peaks
 
 
@@ -103,7 +105,9 @@ def median_times(build, folder, names, runs):
                "--export-json", "times.json"]
     for name in names:
         command += ["-n", name, "%s %s" % (os.path.join(build, PROGRAMS[name]), cfg)]
-    subprocess.run(command, cwd=where, check=True, stdout=subprocess.DEVNULL)
+    # Its warnings about outliers would break up the table; the medians stand.
+    subprocess.run(command, cwd=where, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
     with open(os.path.join(where, "times.json")) as data:
         results = json.load(data)["results"]
     return {result["command"]: result["median"] for result in results}
@@ -144,6 +148,26 @@ def long_layer(build, folder, outcome, runs):
                 "%.2fx (%s / %s, %s)" % (ratio, seconds(times["solver"]),
                                          seconds(times["one pass"]), memory(peaks["one pass"])),
                 ratio <= 2)
+
+
+def growth(build, inputs):
+    """Time and peak memory of the solver build over the growth cases."""
+    folder = os.path.join(inputs, "growth")
+    subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                 "make_inputs.py"), folder, "--growth"],
+                   check=True, stdout=subprocess.DEVNULL)
+    print()
+    print("Growth (solver build): %-12s %-10s %-8s %-10s %-12s %s"
+          % ("candidates", "capacity", "frames", "run time", "peak memory", "ns per table cell"))
+    for name in sorted(os.listdir(folder), key=lambda n: [int(x) for x in n.split("_")[1:]]):
+        case = os.path.join(folder, name)
+        candidates, capacity = [int(x) for x in name.split("_")[1:]]
+        peak = run_once(build, case, ["solver"], quiet=True)["solver"]
+        time = median_times(build, case, ["solver"], 3)["solver"]
+        cells = candidates * (capacity + 1)
+        print("%22s %-12d %-10d %-8d %-10s %-12s %s"
+              % ("", candidates, capacity, 2 * candidates, seconds(time), memory(peak),
+                 "%.3f" % (time * 1e9 / cells) if capacity > 0 else "-"))
 
 
 def cross_check(build, smoke):
@@ -196,6 +220,8 @@ def main():
                             10, 10)
     kernel(build, inputs, outcome, smoke)
     outcome.show()
+    if not smoke:
+        growth(build, inputs)
 
 
 if __name__ == "__main__":
