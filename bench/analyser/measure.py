@@ -6,10 +6,11 @@ usage: measure.py BUILD_DIR INPUT_DIR [--smoke]
 
 BUILD_DIR is a release build with DRAV_BUILD_BENCH on; INPUT_DIR holds the
 cases that make_inputs.py wrote. First the solver's ways of holding its
-decision bits are checked against each other and the full table in process. Whole programs are timed with hyperfine
-(median of several runs) and their peak memory read from /usr/bin/time (the
-maximum resident set size). Before anything is timed, every program that
-takes part in a comparison runs once in a folder of its own, and its
+decision bits are checked against each other and the full table, in
+process. Whole programs are timed with hyperfine (median of several runs,
+one program after the other) and their peak memory read from /usr/bin/time
+(the maximum resident set size). Before anything is timed, every program
+that takes part in a comparison runs once in a folder of its own, and its
 standard output and decision lists must be byte-identical to the others';
 a difference ends the script with status 1. A missed goal is only reported.
 A full run ends with how time and memory grow (make_inputs.py --growth).
@@ -93,24 +94,26 @@ def run_once(build, folder, names, quiet=False):
     return peaks
 
 
-def median_times(build, folder, names, runs):
-    """Median wall time of each program in seconds, from one hyperfine call."""
+def median_times(build, folder, runs):
+    """Median wall time in seconds of each program named in runs, timed that
+    many times by hyperfine (a quick one more often: it is the noisier)."""
     cfg = config_of(folder)
     where = os.path.join(folder, "run timing")
     os.makedirs(where, exist_ok=True)
     if not os.path.exists(os.path.join(where, "bits")):
         os.symlink(os.path.join(folder, "bits"), os.path.join(where, "bits"))
     shutil.copy(os.path.join(folder, cfg), where)
-    command = ["hyperfine", "-N", "--style", "basic", "--runs", str(runs), "--warmup", "1",
-               "--export-json", "times.json"]
-    for name in names:
-        command += ["-n", name, "%s %s" % (os.path.join(build, PROGRAMS[name]), cfg)]
-    # Its warnings about outliers would break up the table; the medians stand.
-    subprocess.run(command, cwd=where, check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    with open(os.path.join(where, "times.json")) as data:
-        results = json.load(data)["results"]
-    return {result["command"]: result["median"] for result in results}
+    times = {}
+    for name, count in runs.items():
+        command = ["hyperfine", "-N", "--style", "basic", "--runs", str(count), "--warmup", "1",
+                   "--export-json", "times.json", "-n", name,
+                   "%s %s" % (os.path.join(build, PROGRAMS[name]), cfg)]
+        # Its warnings about outliers would break up the table; the medians stand.
+        subprocess.run(command, cwd=where, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        with open(os.path.join(where, "times.json")) as data:
+            times[name] = json.load(data)["results"][0]["median"]
+    return times
 
 
 def seconds(value):
@@ -123,7 +126,7 @@ def memory(kib):
 
 def compare_with_full_table(build, folder, outcome, runs, time_goal, memory_goal):
     peaks = run_once(build, folder, ["solver", "full table"])
-    times = median_times(build, folder, ["solver", "full table"], runs)
+    times = median_times(build, folder, runs)
     outcome.section("%s: %s" % (os.path.basename(folder), summary_of(folder)))
     ratio = times["full table"] / times["solver"]
     outcome.add("run time, full table / solver", ">= %dx" % time_goal,
@@ -137,7 +140,7 @@ def compare_with_full_table(build, folder, outcome, runs, time_goal, memory_goal
 
 def long_layer(build, folder, outcome, runs):
     peaks = run_once(build, folder, ["solver", "one pass"])
-    times = median_times(build, folder, ["solver", "one pass"], runs)
+    times = median_times(build, folder, {"solver": runs, "one pass": runs})
     outcome.section("%s: %s" % (os.path.basename(folder), summary_of(folder)))
     outcome.add("run time", "< 10 s", seconds(times["solver"]), times["solver"] < 10)
     outcome.add("peak memory", "< 4 GiB", memory(peaks["solver"]), peaks["solver"] < 4 << 20)
@@ -163,7 +166,7 @@ def growth(build, inputs):
         case = os.path.join(folder, name)
         candidates, capacity = [int(x) for x in name.split("_")[1:]]
         peak = run_once(build, case, ["solver"], quiet=True)["solver"]
-        time = median_times(build, case, ["solver"], 3)["solver"]
+        time = median_times(build, case, {"solver": 3})["solver"]
         cells = candidates * (capacity + 1)
         print("%22s %-12d %-10d %-8d %-10s %-12s %s"
               % ("", candidates, capacity, 2 * candidates, seconds(time), memory(peak),
@@ -210,14 +213,14 @@ def main():
         sys.exit(__doc__.splitlines()[3])
     build, inputs = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     smoke = len(sys.argv) == 4
-    runs = 2 if smoke else 5
     outcome = Outcome(smoke)
     cross_check(build, smoke)
-    compare_with_full_table(build, os.path.join(inputs, "wide_layer"), outcome, 2 if smoke else 3,
-                            40, 25)
+    compare_with_full_table(build, os.path.join(inputs, "wide_layer"), outcome,
+                            {"solver": 3 if smoke else 15, "full table": 2 if smoke else 3}, 40, 25)
     long_layer(build, os.path.join(inputs, "long_layer"), outcome, 2 if smoke else 3)
-    compare_with_full_table(build, os.path.join(inputs, "typical"), outcome, 10 if smoke else 40,
-                            10, 10)
+    runs = 10 if smoke else 40
+    compare_with_full_table(build, os.path.join(inputs, "typical"), outcome,
+                            {"solver": runs, "full table": runs}, 10, 10)
     kernel(build, inputs, outcome, smoke)
     outcome.show()
     if not smoke:
