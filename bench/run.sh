@@ -3,7 +3,7 @@
 # analyser against its full-table build on generated inputs, the knapsack
 # kernel, then samplediff's own (bench/samplediff/run.sh, when present).
 #   bench/run.sh [--smoke] [--build-dir DIR]
-# --smoke runs small sizes in a few seconds, to check that everything still
+# --smoke runs small sizes in about 15 seconds, to check that everything still
 # builds and runs; the default build folder is build/bench.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +16,13 @@ while [ $# -gt 0 ]; do
     *) echo "usage: bench/run.sh [--smoke] [--build-dir DIR]" >&2; exit 2 ;;
   esac
   shift
+done
+
+for tool in hyperfine /usr/bin/time python3; do
+  command -v "$tool" >/dev/null || {
+    echo "bench/run.sh needs $tool (Debian packages hyperfine, time, python3)" >&2
+    exit 1
+  }
 done
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRAV_BUILD_BENCH=ON \
