@@ -31,11 +31,7 @@ std::vector<DecisionCase> decisionCases()
 {
   return {
       {"two candidates, one fits",
-       {"2",
-        "4",
-        "30",
-        {layerFromPairs("1.0", "15", {{1000, 1000}, {400, 400}}),
-         layerFromPairs("1.1", "30", {{800, 1100}, {300, 300}, {700, 1000}, {300, 300}})}},
+       twoLayerScenario(),
        reportText(1, 3500, "110.00", 3800, "108.57", 2800, "80.00"),
        {"0\n"}},
       {"budget below zero on the upper layer",
@@ -152,12 +148,7 @@ TEST(LayerDecision, WorkedCasesReportAndWriteTheirLists)
 
 TEST(LayerDecision, EntriesAreCarriedForwardAtSharedIndicesOnly)
 {
-  AnalyserProbe cProbe(
-      {"2",
-       "4",
-       "30",
-       {layerFromPairs("1.0", "15", {{1000, 1000}, {400, 400}}),
-        layerFromPairs("1.1", "30", {{800, 1100}, {300, 300}, {700, 1000}, {300, 300}})}});
+  AnalyserProbe cProbe(twoLayerScenario());
   ASSERT_EQ(cProbe.initResult(), Err::m_nOK);
   testing::internal::CaptureStdout();
   ASSERT_EQ(cProbe.xProcessLayer(1), Err::m_nOK);

@@ -97,17 +97,6 @@ TEST(LineReader, LineLengthLimit)
   EXPECT_EQ(readOneLine("5" + std::string(1024, ' ') + "\n", "%d", &uiValue).nResult, Err::m_nERR);
 }
 
-// Two layers over four frames at 30 pictures per second, valid as it stands.
-Scenario validScenario()
-{
-  return Scenario{
-      "2",
-      "4",
-      "30",
-      {layerFromPairs("1.0", "15", {{1000, 1000}, {400, 400}}),
-       layerFromPairs("1.1", "30", {{800, 1100}, {300, 300}, {700, 1000}, {300, 300}})}};
-}
-
 Scenario withLayers(Scenario cScenario, const std::string& strLayerNum, size_t uiBlocks)
 {
   cScenario.strLayerNum = strLayerNum;
@@ -140,12 +129,6 @@ Scenario withFrameNum(Scenario cScenario, const std::string& strFrameNum)
   return cScenario;
 }
 
-std::string replaced(std::string strText, const std::string& strFrom, const std::string& strTo)
-{
-  strText.replace(strText.find(strFrom), strFrom.size(), strTo);
-  return strText;
-}
-
 const std::string READ_ERROR = "\n\nError while reading from config file \"cfg.txt\"\n\n";
 
 struct ConfigCase
@@ -158,7 +141,7 @@ struct ConfigCase
 
 TEST(Configuration, EachFaultGetsItsMessageAndStatus)
 {
-  const std::string strValid = configText(validScenario());
+  const std::string strValid = configText(twoLayerScenario());
   const std::string strLongName =
       std::string(1024 - 16, '/') + "l1_decisions.txt"; // 1024 characters
   const ConfigCase acCases[] = {
@@ -166,38 +149,38 @@ TEST(Configuration, EachFaultGetsItsMessageAndStatus)
       {"a word before the value", replaced(strValid, "2          number", "layers 2"), READ_ERROR,
        1},
       {"a ratio that is no number", replaced(strValid, "1.1       tolerable", "x"), READ_ERROR, 1},
-      {"seven layers but three blocks", configText(withLayers(validScenario(), "7", 3)), READ_ERROR,
-       1},
-      {"layer count -1 with two blocks", configText(withLayers(validScenario(), "-1", 2)),
+      {"seven layers but three blocks", configText(withLayers(twoLayerScenario(), "7", 3)),
+       READ_ERROR, 1},
+      {"layer count -1 with two blocks", configText(withLayers(twoLayerScenario(), "-1", 2)),
        READ_ERROR, 1},
       {"a name of 1024 characters", replaced(strValid, "l1_decisions.txt", strLongName), READ_ERROR,
        1},
-      {"seven layers, seven blocks", configText(withLayers(validScenario(), "7", 7)),
+      {"seven layers, seven blocks", configText(withLayers(twoLayerScenario(), "7", 7)),
        "Invalidated layer number\n", -1},
-      {"one layer", configText(withLayers(validScenario(), "1", 1)), "Invalidated layer number\n",
+      {"one layer", configText(withLayers(twoLayerScenario(), "1", 1)),
+       "Invalidated layer number\n", -1},
+      {"no layer", configText(withLayers(twoLayerScenario(), "0", 0)), "Invalidated layer number\n",
        -1},
-      {"no layer", configText(withLayers(validScenario(), "0", 0)), "Invalidated layer number\n",
-       -1},
-      {"frame count 0", configText(withFrameNum(validScenario(), "0")),
+      {"frame count 0", configText(withFrameNum(twoLayerScenario(), "0")),
        "Invalidated frame number\n", -1},
-      {"frame count -1", configText(withFrameNum(validScenario(), "-1")),
+      {"frame count -1", configText(withFrameNum(twoLayerScenario(), "-1")),
        "Invalidated frame number\n", -1},
-      {"frame count above 2^24", configText(withFrameNum(validScenario(), "16777217")),
+      {"frame count above 2^24", configText(withFrameNum(twoLayerScenario(), "16777217")),
        "Invalidated frame number\n", -1},
-      {"ratio 0.99", configText(withRatios(validScenario(), "1.0", "0.99")),
+      {"ratio 0.99", configText(withRatios(twoLayerScenario(), "1.0", "0.99")),
        "Invalidated tolerable ratio\n", -1},
-      {"rates 15 then 20", configText(withFps(validScenario(), "60", {"15", "20"})),
+      {"rates 15 then 20", configText(withFps(twoLayerScenario(), "60", {"15", "20"})),
        "Invalidated fps parameters\n", -1},
-      {"rates 30 then 15", configText(withFps(validScenario(), "30", {"30", "15"})),
+      {"rates 30 then 15", configText(withFps(twoLayerScenario(), "30", {"30", "15"})),
        "Invalidated fps parameters\n", -1},
-      {"input 50 over a layer at 15", configText(withFps(validScenario(), "50", {"15", "15"})),
+      {"input 50 over a layer at 15", configText(withFps(twoLayerScenario(), "50", {"15", "15"})),
        "Invalidated fps parameters\n", -1},
-      {"base layer rate 0", configText(withFps(validScenario(), "30", {"0", "30"})),
+      {"base layer rate 0", configText(withFps(twoLayerScenario(), "30", {"0", "30"})),
        "Invalidated fps parameters\n", -1},
-      {"input rate 0", configText(withFps(validScenario(), "0", {"15", "30"})),
+      {"input rate 0", configText(withFps(twoLayerScenario(), "0", {"15", "30"})),
        "Invalidated fps parameters\n", -1},
       {"lower layer's fault first",
-       configText(withFps(withRatios(validScenario(), "0.5", "1.0"), "60", {"15", "20"})),
+       configText(withFps(withRatios(twoLayerScenario(), "0.5", "1.0"), "60", {"15", "20"})),
        "Invalidated tolerable ratio\n", -1},
   };
   for (const ConfigCase& rcCase : acCases)
@@ -222,7 +205,7 @@ TEST(Configuration, EachFaultGetsItsMessageAndStatus)
 TEST(Configuration, AcceptedLayouts)
 {
   // Each is a valid run of the two-layer scenario; the decision list proves it ran.
-  const std::string strValid = configText(validScenario());
+  const std::string strValid = configText(twoLayerScenario());
   std::string       strCrLf;
   for (char c : strValid)
   {
@@ -244,13 +227,13 @@ TEST(Configuration, AcceptedLayouts)
       {"lines after the last block", strValid + "trailing notes\nmore\n"},
       {"a name of 1023 characters", replaced(strValid, "l1_decisions.txt", strLongName)},
       {"ratio exactly 1.0 and equal rates",
-       configText(withRatios(withFps(validScenario(), "30", {"30", "30"}), "1.0", "1.0"))},
+       configText(withRatios(withFps(twoLayerScenario(), "30", {"30", "30"}), "1.0", "1.0"))},
   };
   for (const auto& rcCase : acCases)
   {
     SCOPED_TRACE(rcCase.pcName);
     TempFolder cFolder;
-    writeScenario(cFolder, validScenario());
+    writeScenario(cFolder, twoLayerScenario());
     cFolder.write("cfg.txt", rcCase.strConfig);
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
     expectExit(cResult, 0);
@@ -263,7 +246,7 @@ TEST(CommandLine, UsageAndUnreadableConfiguration)
 {
   const std::string strUsage = "\nusage:\nDRAVAnalyser <ConfigFile> [FileLabel]\n\n";
   TempFolder        cFolder;
-  cFolder.write("cfg.txt", configText(validScenario()));
+  cFolder.write("cfg.txt", configText(twoLayerScenario()));
   const struct
   {
     const char*              pcName;
@@ -287,7 +270,7 @@ TEST(CommandLine, UsageAndUnreadableConfiguration)
 TEST(CommandLine, LabelNamesEveryFileOfEveryLayer)
 {
   TempFolder     cFolder;
-  const Scenario cScenario = validScenario();
+  const Scenario cScenario = twoLayerScenario();
   writeScenario(cFolder, cScenario);
   for (size_t uiLayer = 0; uiLayer < 2; uiLayer++)
   {

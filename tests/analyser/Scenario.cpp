@@ -1,6 +1,7 @@
 #include "Scenario.h"
 
 #include <sstream>
+#include <stdexcept>
 
 const char* const BANNER = "**************    VESK DRAV Analyser   **************\n\n";
 const char* const ASSERTION_TEXT = "Assertion `0' failed.";
@@ -16,6 +17,27 @@ LayerSpec layerFromPairs(const std::string& strRatio, const std::string& strFps,
     cWithout << rPair.second << "\n";
   }
   return LayerSpec{strRatio, strFps, cWith.str(), cWithout.str()};
+}
+
+Scenario twoLayerScenario()
+{
+  return Scenario{
+      "2",
+      "4",
+      "30",
+      {layerFromPairs("1.0", "15", {{1000, 1000}, {400, 400}}),
+       layerFromPairs("1.1", "30", {{800, 1100}, {300, 300}, {700, 1000}, {300, 300}})}};
+}
+
+std::string replaced(std::string strText, const std::string& strFrom, const std::string& strTo)
+{
+  const size_t uiAt = strText.find(strFrom);
+  if (uiAt == std::string::npos)
+  {
+    throw std::runtime_error("no " + strFrom + " in the fixture");
+  }
+  strText.replace(uiAt, strFrom.size(), strTo);
+  return strText;
 }
 
 std::string withName(size_t uiLayer)

@@ -25,6 +25,14 @@ struct Scenario
   std::vector<LayerSpec> acLayers;
 };
 
+// Two layers over four frames at 30 pictures per second: anchor 3500, budget
+// 3850, two candidates of which one fits; layer 1's list holds frame 0.
+Scenario twoLayerScenario();
+
+// The text with the first strFrom replaced by strTo; a fixture that lacks
+// strFrom is a mistake in the test, so it throws.
+std::string replaced(std::string strText, const std::string& strFrom, const std::string& strTo);
+
 // A layer from (with, without) pairs in frame-index order.
 LayerSpec layerFromPairs(const std::string& strRatio, const std::string& strFps,
                          const std::vector<std::pair<long long, long long>>& aPairs);

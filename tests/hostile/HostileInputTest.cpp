@@ -48,28 +48,7 @@ const std::string READ_ERROR = "\n\nError while reading from config file \"cfg.t
 const std::string DATA_ERROR = "\nError when reading input files\n";
 const std::string LIST_ERROR = "\nCan't open output files\n";
 
-// Two layers over four frames at 30 pictures per second: budget 3850, one
-// of two candidates fits, and layer 1's list holds frame 0.
-Scenario twoLayers()
-{
-  return Scenario{
-      "2",
-      "4",
-      "30",
-      {layerFromPairs("1.0", "15", {{1000, 1000}, {400, 400}}),
-       layerFromPairs("1.1", "30", {{800, 1100}, {300, 300}, {700, 1000}, {300, 300}})}};
-}
 const std::string TWO_LAYERS_REPORT = reportText(1, 3500, "110.00", 3800, "108.57", 2800, "80.00");
-
-std::string replaced(std::string strText, const std::string& strFrom, const std::string& strTo)
-{
-  const size_t uiAt = strText.find(strFrom);
-  if (uiAt == std::string::npos)
-  {
-    throw std::runtime_error("no " + strFrom + " in the fixture");
-  }
-  return strText.replace(uiAt, strFrom.size(), strTo);
-}
 
 std::function<void(const TempFolder&)> writes(const Scenario& rcScenario)
 {
@@ -128,7 +107,7 @@ Scenario onePicture(const std::string& strRatio, std::pair<long long, long long>
 // Names without a '.', and the files the label _X makes of them.
 void writeUndottedNames(const TempFolder& rcFolder)
 {
-  const Scenario cScenario = twoLayers();
+  const Scenario cScenario = twoLayerScenario();
   std::string    strConfig = configText(cScenario);
   for (size_t uiLayer = 0; uiLayer < 2; uiLayer++)
   {
@@ -184,7 +163,7 @@ void nothing(const TempFolder&) {}
 std::vector<HostileCase> hostileCases()
 {
   const std::string strLongName = std::string(1024 - 16, '/') + "l1_decisions.txt";
-  const Scenario    cValid = twoLayers();
+  const Scenario    cValid = twoLayerScenario();
   return {
       // Configuration file
       {"analyser: a name of 1024 characters",
@@ -317,7 +296,7 @@ std::vector<HostileCase> hostileCases()
        ANALYSER,
        [](const TempFolder& rcFolder)
        {
-         writeScenario(rcFolder, twoLayers());
+         writeScenario(rcFolder, twoLayerScenario());
          std::remove(rcFolder.file(withoutName(1)).c_str());
          mkdir(rcFolder.file(withoutName(1)).c_str(), 0755);
        },
@@ -330,7 +309,7 @@ std::vector<HostileCase> hostileCases()
        ANALYSER,
        [](const TempFolder& rcFolder)
        {
-         writeScenario(rcFolder, twoLayers());
+         writeScenario(rcFolder, twoLayerScenario());
          std::remove(rcFolder.file(withName(1)).c_str());
        },
        {"cfg.txt"},
