@@ -18,6 +18,10 @@ while [ $# -gt 0 ]; do
   shift
 done
 
+# Absolute, since the samplediff benchmark runs from folders of its own.
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+
 for tool in hyperfine /usr/bin/time python3; do
   command -v "$tool" >/dev/null || {
     echo "bench/run.sh needs $tool (Debian packages hyperfine, time, python3)" >&2
