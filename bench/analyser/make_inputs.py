@@ -31,8 +31,11 @@ import shutil
 import struct
 import sys
 
+# The shipped example's GOP: intra every 32 frames, dyadic levels below.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples"))
+from make_example import temporal_level  # noqa: E402
+
 IN_FPS = 60
-INTRA_PERIOD = 32
 TIGHTNESS = 3.0
 CAPACITY = 250000
 INTRA_BITS = 30000.0  # bits of an intra picture of layer 1, before the last scaling
@@ -49,17 +52,6 @@ CASES = {
 # capacity, with the candidates, and with the frames alone (capacity 0).
 GROWTH = ((3000, 16384), (3000, 65536), (3000, CAPACITY), (1000, CAPACITY), (10000, CAPACITY),
           (30000, CAPACITY), (100000, CAPACITY), (10000, 0), (100000, 0))
-
-
-def temporal_level(frame):
-    """0 for intra pictures, then 1 .. 5 down the dyadic hierarchy."""
-    if frame % INTRA_PERIOD == 0:
-        return 0
-    level = 5
-    while frame % 2 == 0:
-        frame //= 2
-        level -= 1
-    return max(level, 1)
 
 
 def shape(frames, seed):
