@@ -67,24 +67,12 @@ __attribute__((target("avx2"))) void updateRowAvx2(Int* piRow, size_t uiBegin, s
   if (pucBits != nullptr)
   {
     // Bits of cell c at byte (c - uiBegin) / 8: rebased so that byte c / 8 is it.
-    memset(pucBits, 0, (uiWhole - uiBegin) / 8);
     xUpdateWhole<true>(piRow, uiWhole, uiEnd, uiWeight, iPrice, pucBits - uiBegin / 8);
   }
   else
   {
     xUpdateWhole<false>(piRow, uiWhole, uiEnd, uiWeight, iPrice, nullptr);
   }
-  for (size_t c = uiWhole; c-- > std::max(uiBegin, uiWeight);)
-  {
-    const Int iTaken =
-        static_cast<Int>(static_cast<UInt>(piRow[c - uiWeight]) + static_cast<UInt>(iPrice));
-    if (iTaken > piRow[c])
-    {
-      piRow[c] = iTaken;
-      if (pucBits != nullptr)
-      {
-        pucBits[(c - uiBegin) >> 3] |= static_cast<UChar>(1u << (c & 7));
-      }
-    }
-  }
+  // The cells below the whole blocks, and their bytes of bits, one by one.
+  updateRowPortable(piRow, uiBegin, uiWhole, iWeight, iPrice, pucBits);
 }
