@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "SamplediffEntry.h"
+#include "run.h"
 
 namespace
 {
@@ -326,7 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   apcArgv.push_back(nullptr);
 
   OutputCapture cOutput(true, cRun.bStdoutFull);
-  const int     iStatus = samplediff_main(static_cast<int>(cRun.astrArgs.size()), apcArgv.data());
+  const int     iStatus = samplediff_run(static_cast<int>(cRun.astrArgs.size()), apcArgv.data());
   const std::string strOut = cOutput.out();
   const std::string strErr = cOutput.err();
 
