@@ -9,10 +9,11 @@ namespace
 // N blocks of 8 capacities a step, from the top down: all loads come before
 // the stores, so that a weight below 8 N still reads the later items' values;
 // reading c - w lower down is safe since the walk goes downwards. The N bytes
-// of bits go out in one store.
+// of bits go out in one store, cell c's at byte (c - uiBitBase) / 8.
 template <bool bBits, int N>
 __attribute__((target("avx2"))) inline size_t xSteps(Int* piRow, size_t uiFrom, size_t c,
-                                                     size_t uiWeight, Int iPrice, UChar* pucBits)
+                                                     size_t uiWeight, Int iPrice, UChar* pucBits,
+                                                     size_t uiBitBase)
 {
   const __m256i vPrice = _mm256_set1_epi32(iPrice);
   while (c >= uiFrom + 8 * N)
@@ -41,18 +42,19 @@ __attribute__((target("avx2"))) inline size_t xSteps(Int* piRow, size_t uiFrom, 
     }
     if (bBits)
     {
-      memcpy(pucBits + c / 8, &uiMask, N); // little-endian: lowest cells first
+      memcpy(pucBits + (c - uiBitBase) / 8, &uiMask, N); // little-endian: lowest cells first
     }
   }
   return c;
 }
 
 template <bool bBits>
-__attribute__((target("avx2"))) inline void
-xUpdateWhole(Int* piRow, size_t uiFrom, size_t uiEnd, size_t uiWeight, Int iPrice, UChar* pucBits)
+__attribute__((target("avx2"))) inline void xUpdateWhole(Int* piRow, size_t uiFrom, size_t uiEnd,
+                                                         size_t uiWeight, Int iPrice,
+                                                         UChar* pucBits, size_t uiBitBase)
 {
-  size_t c = xSteps<bBits, 4>(piRow, uiFrom, uiEnd, uiWeight, iPrice, pucBits);
-  xSteps<bBits, 1>(piRow, uiFrom, c, uiWeight, iPrice, pucBits);
+  size_t c = xSteps<bBits, 4>(piRow, uiFrom, uiEnd, uiWeight, iPrice, pucBits, uiBitBase);
+  xSteps<bBits, 1>(piRow, uiFrom, c, uiWeight, iPrice, pucBits, uiBitBase);
 }
 } // namespace
 
@@ -66,12 +68,11 @@ __attribute__((target("avx2"))) void updateRowAvx2(Int* piRow, size_t uiBegin, s
   const size_t uiWhole = std::min(uiEnd, std::max(uiBegin, (uiWeight + 7) / 8 * 8));
   if (pucBits != nullptr)
   {
-    // Bits of cell c at byte (c - uiBegin) / 8: rebased so that byte c / 8 is it.
-    xUpdateWhole<true>(piRow, uiWhole, uiEnd, uiWeight, iPrice, pucBits - uiBegin / 8);
+    xUpdateWhole<true>(piRow, uiWhole, uiEnd, uiWeight, iPrice, pucBits, uiBegin);
   }
   else
   {
-    xUpdateWhole<false>(piRow, uiWhole, uiEnd, uiWeight, iPrice, nullptr);
+    xUpdateWhole<false>(piRow, uiWhole, uiEnd, uiWeight, iPrice, nullptr, uiBegin);
   }
   // The cells below the whole blocks, and their bytes of bits, one by one.
   updateRowPortable(piRow, uiBegin, uiWhole, iWeight, iPrice, pucBits);
