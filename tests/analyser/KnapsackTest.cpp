@@ -24,11 +24,12 @@ std::vector<int> solve(const Instance& rcInstance, int iBlockItems = 0)
 {
   std::vector<int> aiDecision(rcInstance.aiWeight.size(), -1);
   const int        iNumber = static_cast<int>(rcInstance.aiWeight.size());
-  const bool       bSolved = iBlockItems > 0
-                                 ? solveKnapsackInBlocks(iNumber, rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
-                                                         rcInstance.iCapacity, aiDecision.data(), iBlockItems)
-                                 : solveKnapsack(iNumber, rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
-                                                 rcInstance.iCapacity, aiDecision.data());
+  const bool       bSolved =
+      iBlockItems > 0
+                ? solveKnapsackInBlocks(iNumber, rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
+                                        rcInstance.iCapacity, aiDecision.data(), iBlockItems)
+                : solveKnapsack(iNumber, rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
+                                rcInstance.iCapacity, aiDecision.data());
   EXPECT_TRUE(bSolved);
   return aiDecision;
 }
@@ -102,7 +103,8 @@ TEST(Knapsack, ListedInstances)
   }
 }
 
-Instance randomInstance(std::mt19937& rGenerator, int iMaxItems, int iMaxWeight, int iMaxPrice, int iMaxCapacity)
+Instance randomInstance(std::mt19937& rGenerator, int iMaxItems, int iMaxWeight, int iMaxPrice,
+                        int iMaxCapacity)
 {
   const int iNumber = std::uniform_int_distribution<int>(1, iMaxItems)(rGenerator);
   // Small ranges make ties and zeros common, which is where the rule shows.
@@ -120,7 +122,7 @@ TEST(Knapsack, MatchesExhaustiveSearchOnSmallInstances)
   std::mt19937 cGenerator(20261220);
   for (int iRound = 0; iRound < 3000; iRound++)
   {
-    const Instance cInstance = randomInstance(cGenerator, 10, 12, 6, 40);
+    const Instance         cInstance = randomInstance(cGenerator, 10, 12, 6, 40);
     const std::vector<int> aiExpected = solveExhaustively(cInstance);
     ASSERT_EQ(solve(cInstance), aiExpected) << "round " << iRound;
     ASSERT_EQ(solveByReference(cInstance), aiExpected) << "round " << iRound;
@@ -132,12 +134,13 @@ TEST(Knapsack, BlocksRecomputedDuringTraceBackGiveTheSameDecisions)
   std::mt19937 cGenerator(7);
   for (int iRound = 0; iRound < 300; iRound++)
   {
-    const Instance cInstance = randomInstance(cGenerator, 60, 300, 50, 2000);
+    const Instance         cInstance = randomInstance(cGenerator, 60, 300, 50, 2000);
     const std::vector<int> aiExpected = solveByReference(cInstance);
-    const int iNumber = static_cast<int>(cInstance.aiWeight.size());
+    const int              iNumber = static_cast<int>(cInstance.aiWeight.size());
     for (int iBlockItems : {1, 2, 7, iNumber})
     {
-      ASSERT_EQ(solve(cInstance, iBlockItems), aiExpected) << "round " << iRound << " block " << iBlockItems;
+      ASSERT_EQ(solve(cInstance, iBlockItems), aiExpected)
+          << "round " << iRound << " block " << iBlockItems;
     }
     ASSERT_EQ(solve(cInstance), aiExpected) << "round " << iRound;
   }
@@ -153,6 +156,14 @@ TEST(Knapsack, LargeCapacityMatchesReference)
   }
 }
 
+void fillRow(std::mt19937& rGenerator, std::vector<int>& raiRow)
+{
+  for (size_t c = 1; c < raiRow.size(); c++) // best prices never fall as the capacity grows
+  {
+    raiRow[c] = raiRow[c - 1] + std::uniform_int_distribution<int>(0, 3)(rGenerator);
+  }
+}
+
 #ifdef DRAV_HAVE_AVX2_ROW
 TEST(KnapsackRow, VectorisedUpdateMatchesPortableOne)
 {
@@ -163,14 +174,12 @@ TEST(KnapsackRow, VectorisedUpdateMatchesPortableOne)
   std::mt19937 cGenerator(3);
   for (int iRound = 0; iRound < 500; iRound++)
   {
-    const size_t     uiCells = 8 * std::uniform_int_distribution<size_t>(1, 12)(cGenerator);
-    const int        iWeight = std::uniform_int_distribution<int>(0, static_cast<int>(uiCells) + 3)(cGenerator);
+    const size_t uiCells = 8 * std::uniform_int_distribution<size_t>(1, 12)(cGenerator);
+    const int    iWeight =
+        std::uniform_int_distribution<int>(0, static_cast<int>(uiCells) + 3)(cGenerator);
     const int        iPrice = std::uniform_int_distribution<int>(0, 20)(cGenerator);
     std::vector<int> aiRow(uiCells);
-    for (size_t c = 1; c < uiCells; c++) // best prices never fall as the capacity grows
-    {
-      aiRow[c] = aiRow[c - 1] + std::uniform_int_distribution<int>(0, 3)(cGenerator);
-    }
+    fillRow(cGenerator, aiRow);
     std::vector<int>           aiVector = aiRow;
     std::vector<unsigned char> aucPortable(uiCells / 8, 0xAA);
     std::vector<unsigned char> aucVector(uiCells / 8, 0x55);
@@ -254,14 +263,6 @@ TEST(Knapsack, ManyLightItemsOverALongRowMatchReference)
     const std::vector<int> aiExpected = solveByReference(cInstance);
     ASSERT_EQ(solve(cInstance), aiExpected) << "round " << iRound;
     ASSERT_EQ(solveWithin(cInstance, 20000), aiExpected) << "round " << iRound;
-  }
-}
-
-void fillRow(std::mt19937& rGenerator, std::vector<int>& raiRow)
-{
-  for (size_t c = 1; c < raiRow.size(); c++) // best prices never fall as the capacity grows
-  {
-    raiRow[c] = raiRow[c - 1] + std::uniform_int_distribution<int>(0, 3)(rGenerator);
   }
 }
 
