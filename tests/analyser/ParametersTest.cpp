@@ -244,7 +244,8 @@ TEST(Configuration, AcceptedLayouts)
 
 TEST(CommandLine, UsageAndUnreadableConfiguration)
 {
-  const std::string strUsage = "\nusage:\nDRAVAnalyser <ConfigFile> [FileLabel]\n\n";
+  // On screen: an empty line, "usage:", an empty line, the command form, an empty line.
+  const std::string strUsage = "\nusage:\n\nDRAVAnalyser <ConfigFile> [FileLabel]\n\n";
   TempFolder        cFolder;
   cFolder.write("cfg.txt", configText(twoLayerScenario()));
   const struct

@@ -107,7 +107,7 @@ PLAYERPARAMETERS DRAVParameters::getLayerParameter(UInt uiLayer)
 
 void DRAVParameters::xPrintUsage()
 {
-  printf("\nusage:\n");
+  printf("\nusage:\n\n");
   printf("DRAVAnalyser <ConfigFile> [FileLabel]\n");
   printf("\n");
   exit(1);
