@@ -1,6 +1,8 @@
 #ifndef DRAV_DRAVANALYSER_H
 #define DRAV_DRAVANALYSER_H
 
+#include <cstdio>
+
 #include "Checks.h"
 #include "DRAVParameters.h"
 #include "Types.h"
@@ -10,30 +12,53 @@ class DRAVAnalyser
 {
 protected:
   // ----- construction and lifetime
-  DRAVAnalyser();
-  ~DRAVAnalyser() {}
+  DRAVAnalyser();    ///< every member null
+  ~DRAVAnalyser() {} ///< nothing: destroy releases the tables
 
 public:
   // ----- running
-  ErrVal go();
+  ErrVal go(); ///< decides and writes layers 1 to the last, in increasing order
 
   // ----- construction and lifetime
-  ErrVal        init(DRAVParameters* pcDRAVParameters);
-  ErrVal        destroy();
-  static ErrVal create(DRAVAnalyser*& rpcDRAVAnalyser);
+  ErrVal init(DRAVParameters* pcDRAVParameters); ///< keeps the settings, reads the data files
+  ErrVal destroy();                              ///< releases the tables, deletes the object
+  static ErrVal create(DRAVAnalyser*& rpcDRAVAnalyser); ///< a new analyser, every member null
 
 protected:
   // ----- one enhancement layer: report, decision list, decision, knapsack
-  ErrVal xPrintLayer(int iLayer);
-  ErrVal xDumpLayer(int iLayer);
-  ErrVal xProcessLayer(int iLayer);
+  ErrVal xPrintLayer(int iLayer);   ///< the layer's report on standard output
+  ErrVal xDumpLayer(int iLayer);    ///< the layer's decision list file
+  ErrVal xProcessLayer(int iLayer); ///< decides, reports and carries the layer forward
+  /// Chooses the candidates of largest total price whose weights fit iBagCubage.
   ErrVal xProcessKnapsack(int iNumber, int* piWeight, int* piPrice, int iBagCubage,
                           int* piDecision);
 
   // ----- tables and data files
-  ErrVal xUninitData();
-  ErrVal xReadData();
-  ErrVal xInitData();
+  ErrVal xUninitData(); ///< releases whatever tables exist
+  ErrVal xReadData();   ///< fills the pairs and the anchor totals from every layer's files
+  ErrVal xInitData();   ///< allocates the tables, all entries 0
+  /// Reads the layer's pictures from its two open files into the pairs and the totals.
+  ErrVal xReadLayerFiles(UInt uiLayer, FILE* pWithFile, FILE* pWithoutFile);
+
+  // ----- steps of the layer decision
+  /// ratio × anchor bits of the layer, refused when it leaves the Int range.
+  ErrVal xToleranceBudget(int iLayer, Int& riTolerated);
+  /// Decides the shared pictures whose answer is clear, lists the candidates
+  /// and returns what is left of iTolerated when every candidate keeps prediction.
+  long long xWalkPictures(int iLayer, Int iTolerated, Int* piWeight, Int* piPrice, Int* piPOCMap,
+                          Int& riIndex);
+  /// Halves the room left, the weights and the prices until the room fits the
+  /// knapsack's largest capacity, which riTolerated then holds.
+  ErrVal xScaleCandidates(int iLayer, long long llLeft, Int iIndex, Int* piWeight, Int* piPrice,
+                          Int& riTolerated);
+  /// Rewrites the layer's pairs at its shared frame indices for the layer above.
+  ErrVal xCarryForward(int iLayer);
+
+  // ----- shared by reading, deciding and reporting a layer
+  UInt xFrameStep(int iLayer); ///< input frame rate / the layer's frame rate
+  /// Both print the out-of-range error of the layer and fail unless the value is an Int.
+  ErrVal xCheckBudget(double dBudget, int iLayer);
+  ErrVal xCheckBitSum(long long llSum, int iLayer);
 
 protected:
   DRAVParameters* m_pcDRAVParameters; ///< the run's settings, not owned

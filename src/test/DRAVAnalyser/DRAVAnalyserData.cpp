@@ -1,10 +1,10 @@
 // The analyser's tables and the per-layer bit count files that fill them.
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
 #include "DRAVAnalyser.h"
+#include "IntRange.h"
 
 namespace
 {
@@ -26,18 +26,12 @@ ReadResult readBitCount(FILE* pFile, Int& riValue)
   {
     return ferror(pFile) ? READ_FAILED : READ_END_OF_FILE;
   }
-  if (iConverted == 0 || lValue < INT_MIN || lValue > INT_MAX)
+  if (iConverted == 0 || !fitsInt(static_cast<double>(lValue)))
   {
     return READ_FAILED;
   }
   riValue = static_cast<Int>(lValue);
   return READ_VALUE;
-}
-
-bool addsWithin32Bits(Int iSum, Int iValue)
-{
-  const long long llSum = static_cast<long long>(iSum) + iValue;
-  return llSum >= INT_MIN && llSum <= INT_MAX;
 }
 } // namespace
 
@@ -80,7 +74,6 @@ ErrVal DRAVAnalyser::xReadData()
   CHECK_TRUE(m_pcDRAVParameters != nullptr);
   CHECK_TRUE(m_aaaiFrameBits != nullptr);
   const UInt uiLayerNum = m_pcDRAVParameters->getLayerNum();
-  const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
 
   for (UInt uiLayer = 0; uiLayer < uiLayerNum; uiLayer++)
   {
@@ -92,34 +85,38 @@ ErrVal DRAVAnalyser::xReadData()
       printf("\nCan't find input files\n");
       exit(-8);
     }
-
-    const UInt uiStep = m_pcDRAVParameters->getInFps() / pcLayer->m_uiFps;
-    ASSERT_TRUE(uiStep >= 1);
-    for (UInt uiFrame = 0; uiFrame < uiFrameNum; uiFrame += uiStep)
-    {
-      Int* piPair = m_aaaiFrameBits[uiLayer][uiFrame];
-      if (readBitCount(pWithFile, piPair[0]) == READ_FAILED ||
-          readBitCount(pWithoutFile, piPair[1]) == READ_FAILED)
-      {
-        printf("\nError when reading input files\n");
-        fclose(pWithFile);
-        fclose(pWithoutFile);
-        return Err::m_nERR;
-      }
-      for (UInt uiUpper = uiLayer; uiUpper < uiLayerNum; uiUpper++)
-      {
-        if (!addsWithin32Bits(m_aiTotalBits[uiUpper], piPair[0]))
-        {
-          printf("\nAnchor bits of layer %u leave the 32-bit range\n", uiUpper);
-          fclose(pWithFile);
-          fclose(pWithoutFile);
-          return Err::m_nERR;
-        }
-        m_aiTotalBits[uiUpper] += piPair[0];
-      }
-    }
+    const ErrVal nRead = xReadLayerFiles(uiLayer, pWithFile, pWithoutFile);
     fclose(pWithFile);
     fclose(pWithoutFile);
+    RETURN_IF_NOT_OK(nRead);
+  }
+  return Err::m_nOK;
+}
+
+ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, FILE* pWithFile, FILE* pWithoutFile)
+{
+  const UInt uiLayerNum = m_pcDRAVParameters->getLayerNum();
+  const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
+  const UInt uiStep = xFrameStep(uiLayer);
+  for (UInt uiFrame = 0; uiFrame < uiFrameNum; uiFrame += uiStep)
+  {
+    Int* piPair = m_aaaiFrameBits[uiLayer][uiFrame];
+    if (readBitCount(pWithFile, piPair[0]) == READ_FAILED ||
+        readBitCount(pWithoutFile, piPair[1]) == READ_FAILED)
+    {
+      printf("\nError when reading input files\n");
+      return Err::m_nERR;
+    }
+    for (UInt uiUpper = uiLayer; uiUpper < uiLayerNum; uiUpper++)
+    {
+      const long long llSum = static_cast<long long>(m_aiTotalBits[uiUpper]) + piPair[0];
+      if (!fitsInt(static_cast<double>(llSum)))
+      {
+        printf("\nAnchor bits of layer %u leave the 32-bit range\n", uiUpper);
+        return Err::m_nERR;
+      }
+      m_aiTotalBits[uiUpper] = static_cast<Int>(llSum);
+    }
   }
   return Err::m_nOK;
 }

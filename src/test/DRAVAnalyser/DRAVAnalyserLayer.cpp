@@ -1,6 +1,5 @@
 // Deciding one enhancement layer: classify its shared pictures, let the
 // knapsack choose among the candidates, report, and carry the entries forward.
-#include <climits>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -12,12 +11,7 @@ namespace
 {
 // Largest capacity the knapsack gets; budget, weights and prices are halved
 // together until the budget fits.
-const Int MAX_CAPACITY = 0x40000;
-
-bool fitsInt(long long llValue)
-{
-  return llValue >= INT_MIN && llValue <= INT_MAX;
-}
+const long long MAX_CAPACITY = 0x40000;
 } // namespace
 
 ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
@@ -35,85 +29,22 @@ ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
   std::unique_ptr<Int[]> aiDecision(new (std::nothrow) Int[uiFrameNum]());
   CHECK_TRUE(aiDecision != nullptr);
 
-  const PLAYERPARAMETERS pcLower = m_pcDRAVParameters->getLayerParameter(iLayer - 1);
-  const PLAYERPARAMETERS pcLayer = m_pcDRAVParameters->getLayerParameter(iLayer);
-  const Int              iLowStep = m_pcDRAVParameters->getInFps() / pcLower->m_uiFps;
-  const Int              iHighStep = m_pcDRAVParameters->getInFps() / pcLayer->m_uiFps;
-  ASSERT_TRUE(iLowStep >= 1 && iHighStep >= 1);
+  Int iTolerated = 0;
+  CHECK_OK(xToleranceBudget(iLayer, iTolerated));
 
-  const double dBudget = toleranceBudget(pcLayer->m_fTolerableRatio, m_aiTotalBits[iLayer]);
-  if (!budgetFitsInt(dBudget))
-  {
-    printf("\n Error : The tolerance budget is out of range on layer %d\n", iLayer);
-    CHECK_TRUE(false);
-  }
-
-  // 64 bits for the walk: each step stays exact where 32 bits could wrap, and
-  // what is left can only shrink below the 32-bit budget.
-  long long iTolerated = static_cast<Int>(dBudget);
   Int       iIndex = 0;
-  Int**     aaiPairs = m_aaaiFrameBits[iLayer];
-  Int**     aaiLowerPairs = m_aaaiFrameBits[iLayer - 1];
-  for (UInt i = 0; i < uiFrameNum; i += iHighStep)
-  {
-    const Int* piPair = aaiPairs[i];
-    const Int* piLower = aaiLowerPairs[i];
-    if (i % iLowStep != 0)
-    {
-      iTolerated -= piPair[0];
-      continue;
-    }
-    const long long iDelta = static_cast<long long>(piPair[1]) - piPair[0];
-    if (iDelta <= 0)
-    {
-      m_aaiDRAVDecision[iLayer][i] = 1;
-      iTolerated -= static_cast<long long>(piPair[1]) + piLower[0];
-    }
-    else if (iDelta < piLower[1])
-    {
-      aiPOCMap[iIndex] = i;
-      aiWeight[iIndex] = static_cast<Int>(iDelta);
-      aiPrice[iIndex] = static_cast<Int>(piLower[1] - iDelta);
-      iIndex++;
-      iTolerated -= static_cast<long long>(piPair[0]) + piLower[0];
-    }
-    else
-    {
-      m_aaiDRAVDecision[iLayer][i] = 0;
-      iTolerated -= static_cast<long long>(piPair[0]) + piLower[0];
-    }
-  }
-
-  if (iTolerated < 0)
+  long long llLeft =
+      xWalkPictures(iLayer, iTolerated, aiWeight.get(), aiPrice.get(), aiPOCMap.get(), iIndex);
+  if (llLeft < 0)
   {
     printf("\n Warning : The constrain is too tight on layer %d\n", iLayer);
-    iTolerated = 0;
+    llLeft = 0;
   }
-
-  Int iShift = 0;
-  while (iTolerated > MAX_CAPACITY)
-  {
-    iTolerated >>= 1;
-    iShift++;
-  }
-  long long iPriceSum = 0;
-  for (Int k = 0; k < iIndex; k++)
-  {
-    aiWeight[k] >>= iShift;
-    aiPrice[k] >>= iShift;
-    iPriceSum += aiPrice[k];
-  }
-  // The knapsack adds prices in 32 bits.
-  if (!fitsInt(iPriceSum))
-  {
-    printf("\n Error : The bit sums are out of range on layer %d\n", iLayer);
-    CHECK_TRUE(false);
-  }
+  CHECK_OK(xScaleCandidates(iLayer, llLeft, iIndex, aiWeight.get(), aiPrice.get(), iTolerated));
 
   if (iIndex > 0)
   {
-    CHECK_OK(xProcessKnapsack(iIndex, aiWeight.get(), aiPrice.get(), static_cast<Int>(iTolerated),
-                              aiDecision.get()));
+    CHECK_OK(xProcessKnapsack(iIndex, aiWeight.get(), aiPrice.get(), iTolerated, aiDecision.get()));
   }
   for (Int k = 0; k < iIndex; k++)
   {
@@ -121,26 +52,104 @@ ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
   }
 
   CHECK_OK(xPrintLayer(iLayer));
+  CHECK_OK(xCarryForward(iLayer));
+  return Err::m_nOK;
+}
 
+ErrVal DRAVAnalyser::xToleranceBudget(int iLayer, Int& riTolerated)
+{
+  const float  fRatio = m_pcDRAVParameters->getLayerParameter(iLayer)->m_fTolerableRatio;
+  const double dBudget = toleranceBudget(fRatio, m_aiTotalBits[iLayer]);
+  CHECK_OK(xCheckBudget(dBudget, iLayer));
+  riTolerated = static_cast<Int>(dBudget);
+  return Err::m_nOK;
+}
+
+long long DRAVAnalyser::xWalkPictures(int iLayer, Int iTolerated, Int* piWeight, Int* piPrice,
+                                      Int* piPOCMap, Int& riIndex)
+{
+  // 64 bits: bit counts may be negative, so what is left can leave the Int
+  // range either way before the scaling brings it back.
+  long long  llLeft = iTolerated;
+  const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
+  const Int  iLowStep = xFrameStep(iLayer - 1);
+  const Int  iHighStep = xFrameStep(iLayer);
+  Int**      aaiPairs = m_aaaiFrameBits[iLayer];
+  Int**      aaiLowerPairs = m_aaaiFrameBits[iLayer - 1];
+  for (UInt i = 0; i < uiFrameNum; i += iHighStep)
+  {
+    const Int* piPair = aaiPairs[i];
+    const Int* piLower = aaiLowerPairs[i];
+    if (i % iLowStep != 0)
+    {
+      llLeft -= piPair[0];
+      continue;
+    }
+    const long long llDelta = static_cast<long long>(piPair[1]) - piPair[0];
+    if (llDelta <= 0)
+    {
+      m_aaiDRAVDecision[iLayer][i] = 1;
+      llLeft -= static_cast<long long>(piPair[1]) + piLower[0];
+    }
+    else if (llDelta < piLower[1])
+    {
+      piPOCMap[riIndex] = i;
+      piWeight[riIndex] = static_cast<Int>(llDelta);
+      piPrice[riIndex] = static_cast<Int>(piLower[1] - llDelta);
+      riIndex++;
+      llLeft -= static_cast<long long>(piPair[0]) + piLower[0];
+    }
+    else
+    {
+      m_aaiDRAVDecision[iLayer][i] = 0;
+      llLeft -= static_cast<long long>(piPair[0]) + piLower[0];
+    }
+  }
+  return llLeft;
+}
+
+ErrVal DRAVAnalyser::xScaleCandidates(int iLayer, long long llLeft, Int iIndex, Int* piWeight,
+                                      Int* piPrice, Int& riTolerated)
+{
+  Int iShift = 0;
+  while (llLeft > MAX_CAPACITY)
+  {
+    llLeft >>= 1;
+    iShift++;
+  }
+  long long llPriceSum = 0;
+  for (Int k = 0; k < iIndex; k++)
+  {
+    piWeight[k] >>= iShift;
+    piPrice[k] >>= iShift;
+    llPriceSum += piPrice[k];
+  }
+  // The knapsack adds prices in 32 bits.
+  CHECK_OK(xCheckBitSum(llPriceSum, iLayer));
+  riTolerated = static_cast<Int>(llLeft);
+  return Err::m_nOK;
+}
+
+ErrVal DRAVAnalyser::xCarryForward(int iLayer)
+{
   // Layer L+1 reads, at the frame indices this layer shares with the one
   // below: slot 0, the bits of all layers up to this one as decided; slot 1,
   // the bits of the chain of pictures this layer's picture is predicted from.
+  const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
+  const Int  iLowStep = xFrameStep(iLayer - 1);
   for (UInt i = 0; i < uiFrameNum; i += iLowStep)
   {
-    Int*            piPair = aaiPairs[i];
-    const Int*      piLower = aaiLowerPairs[i];
+    Int*            piPair = m_aaaiFrameBits[iLayer][i];
+    const Int*      piLower = m_aaaiFrameBits[iLayer - 1][i];
     const Int       iDecision = m_aaiDRAVDecision[iLayer][i];
     const Int       iOwnBits = iDecision == 1 ? piPair[1] : piPair[0];
-    const long long iTotalBits = static_cast<long long>(iOwnBits) + piLower[0];
-    const long long iChainBits =
+    const long long llTotalBits = static_cast<long long>(iOwnBits) + piLower[0];
+    const long long llChainBits =
         static_cast<long long>(iOwnBits) + (iDecision == 1 ? 0 : piLower[1]);
-    if (!fitsInt(iTotalBits) || !fitsInt(iChainBits))
-    {
-      printf("\n Error : The bit sums are out of range on layer %d\n", iLayer);
-      CHECK_TRUE(false);
-    }
-    piPair[0] = static_cast<Int>(iTotalBits);
-    piPair[1] = static_cast<Int>(iChainBits);
+    CHECK_OK(xCheckBitSum(llTotalBits, iLayer));
+    CHECK_OK(xCheckBitSum(llChainBits, iLayer));
+    piPair[0] = static_cast<Int>(llTotalBits);
+    piPair[1] = static_cast<Int>(llChainBits);
   }
   return Err::m_nOK;
 }

@@ -1,6 +1,5 @@
 // What a decided layer leaves behind: its report on standard output and its
 // decision list file.
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,40 +15,36 @@ ErrVal DRAVAnalyser::xPrintLayer(int iLayer)
 
   const UInt             uiFrameNum = m_pcDRAVParameters->getFrameNum();
   const PLAYERPARAMETERS pcLayer = m_pcDRAVParameters->getLayerParameter(iLayer);
-  const Int              iLowStep =
-      m_pcDRAVParameters->getInFps() / m_pcDRAVParameters->getLayerParameter(iLayer - 1)->m_uiFps;
-  const Int iHighStep = m_pcDRAVParameters->getInFps() / pcLayer->m_uiFps;
-  ASSERT_TRUE(iLowStep >= 1 && iHighStep >= 1);
+  const Int              iLowStep = xFrameStep(iLayer - 1);
+  const Int              iHighStep = xFrameStep(iLayer);
 
-  // Summed in 64 bits and checked once: the sums are printed as 32-bit values.
-  long long iBitsWithMA = 0;
-  long long iBitsWithoutMA = 0;
+  // Summed in 64 bits, then checked: the sums are printed as 32-bit values.
+  long long llBitsWithMA = 0;
+  long long llBitsWithoutMA = 0;
   for (UInt i = 0; i < uiFrameNum; i += iHighStep)
   {
     const Int* piPair = m_aaaiFrameBits[iLayer][i];
     const Int* piLower = m_aaaiFrameBits[iLayer - 1][i];
     if (i % iLowStep != 0)
     {
-      iBitsWithMA += piPair[0];
-      iBitsWithoutMA += piPair[0];
+      llBitsWithMA += piPair[0];
+      llBitsWithoutMA += piPair[0];
     }
     else if (m_aaiDRAVDecision[iLayer][i] == 1)
     {
-      iBitsWithMA += static_cast<long long>(piPair[1]) + piLower[0];
-      iBitsWithoutMA += piPair[1];
+      llBitsWithMA += static_cast<long long>(piPair[1]) + piLower[0];
+      llBitsWithoutMA += piPair[1];
     }
     else
     {
-      iBitsWithMA += static_cast<long long>(piPair[0]) + piLower[0];
-      iBitsWithoutMA += static_cast<long long>(piPair[0]) + piLower[1];
+      llBitsWithMA += static_cast<long long>(piPair[0]) + piLower[0];
+      llBitsWithoutMA += static_cast<long long>(piPair[0]) + piLower[1];
     }
   }
-  if (iBitsWithMA < INT_MIN || iBitsWithMA > INT_MAX || iBitsWithoutMA < INT_MIN ||
-      iBitsWithoutMA > INT_MAX)
-  {
-    printf("\n Error : The bit sums are out of range on layer %d\n", iLayer);
-    CHECK_TRUE(false);
-  }
+  CHECK_OK(xCheckBitSum(llBitsWithMA, iLayer));
+  CHECK_OK(xCheckBitSum(llBitsWithoutMA, iLayer));
+  const Int iBitsWithMA = static_cast<Int>(llBitsWithMA);
+  const Int iBitsWithoutMA = static_cast<Int>(llBitsWithoutMA);
 
   // The percentages are single-precision expressions in both builds.
   const float fHundred = 100.0f;
@@ -63,9 +58,9 @@ ErrVal DRAVAnalyser::xPrintLayer(int iLayer)
   printf("\n Layer : %d\n", iLayer);
   printf(" Anchor bits : %d\n", m_aiTotalBits[iLayer]);
   printf(" Tolerated loss as requiring : %.2f%%\n", fRequired);
-  printf(" Theoretical bits with MA : %d\n", static_cast<Int>(iBitsWithMA));
+  printf(" Theoretical bits with MA : %d\n", iBitsWithMA);
   printf(" Ratio (theoretical bits with MA/anchor bits) : %.2f%%\n", fRatioWithMA);
-  printf(" Theoretical bits without MA : %d\n", static_cast<Int>(iBitsWithoutMA));
+  printf(" Theoretical bits without MA : %d\n", iBitsWithoutMA);
   printf(" Ratio (theoretical bits without MA/anchor bits) : %.2f%%\n", fRatioWithoutMA);
   // A report that never reached standard output (a full disk) is lost, not done.
   CHECK_TRUE(!ferror(stdout));
@@ -87,10 +82,8 @@ ErrVal DRAVAnalyser::xDumpLayer(int iLayer)
 
   // Only shared frame indices can drop inter-layer prediction.
   const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
-  const Int  iLowStep =
-      m_pcDRAVParameters->getInFps() / m_pcDRAVParameters->getLayerParameter(iLayer - 1)->m_uiFps;
-  ASSERT_TRUE(iLowStep >= 1);
-  bool bWritten = true;
+  const Int  iLowStep = xFrameStep(iLayer - 1);
+  bool       bWritten = true;
   for (UInt i = 0; i < uiFrameNum; i += iLowStep)
   {
     if (m_aaiDRAVDecision[iLayer][i] == 1)

@@ -1,16 +1,20 @@
 #include "DRAVParameters.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "FileLabel.h"
+#include "IntRange.h"
 #include "Limits.h"
 
 namespace
 {
+// Reads that a line may take to reach its line feed; a name, read in one
+// token, is a character shorter.
+const Int MAX_LINE_READS = MAX_NAME_LENGTH + 1;
+
 // One value as fscanf converts it, except that a "%d" value must fit 32 bits,
 // signed or (as -1 is read) unsigned: the C library would wrap a longer
 // number into a small count without a word.
@@ -26,7 +30,7 @@ int scanValue(FILE* pFile, const char* pcFormat, void* pPar)
   {
     return iConverted;
   }
-  if (llValue < INT_MIN || llValue > static_cast<long long>(UINT_MAX))
+  if (!fitsIntOrUInt(llValue))
   {
     return 0;
   }
@@ -119,8 +123,8 @@ ErrVal DRAVParameters::xReadLine(FILE* pFile, const char* pcFormat, void* pPar)
   {
     RETURN_IF_FALSE(scanValue(pFile, pcFormat, pPar) != 0);
   }
-  // The rest of the line is a comment; a line feed must come within 1024 reads.
-  for (Int iRead = 0; iRead < 1024; iRead++)
+  // The rest of the line is a comment; a line feed must come within the reads allowed.
+  for (Int iRead = 0; iRead < MAX_LINE_READS; iRead++)
   {
     if (fgetc(pFile) == '\n')
     {
@@ -132,11 +136,6 @@ ErrVal DRAVParameters::xReadLine(FILE* pFile, const char* pcFormat, void* pPar)
 
 ErrVal DRAVParameters::xReadConfigFile(FILE* pFile)
 {
-  // One character more than a name may hold, so that a longer name shows
-  // as such instead of being cut silently.
-  Char        acStrTemp[MAX_NAME_LENGTH + 2] = "";
-  const Char* pcNameFormat = "%1024s";
-
   RETURN_IF_NOT_OK(xReadLine(pFile, nullptr, nullptr));
   RETURN_IF_NOT_OK(xReadLine(pFile, nullptr, nullptr));
   RETURN_IF_NOT_OK(xReadLine(pFile, "%d", &m_uiLayerNum));
@@ -162,17 +161,23 @@ ErrVal DRAVParameters::xReadConfigFile(FILE* pFile)
     RETURN_IF_NOT_OK(xReadLine(pFile, nullptr, nullptr));
     RETURN_IF_NOT_OK(xReadLine(pFile, "%f", &rcLayer.m_fTolerableRatio));
     RETURN_IF_NOT_OK(xReadLine(pFile, "%d", &rcLayer.m_uiFps));
-    RETURN_IF_NOT_OK(xReadLine(pFile, pcNameFormat, acStrTemp));
-    RETURN_IF_FALSE(strlen(acStrTemp) <= MAX_NAME_LENGTH);
-    rcLayer.m_strInputFileWithoutInterPred = acStrTemp;
-    RETURN_IF_NOT_OK(xReadLine(pFile, pcNameFormat, acStrTemp));
-    RETURN_IF_FALSE(strlen(acStrTemp) <= MAX_NAME_LENGTH);
-    rcLayer.m_strInputFileWithInterPred = acStrTemp;
-    RETURN_IF_NOT_OK(xReadLine(pFile, pcNameFormat, acStrTemp));
-    RETURN_IF_FALSE(strlen(acStrTemp) <= MAX_NAME_LENGTH);
-    rcLayer.m_strOutputFile = acStrTemp;
+    RETURN_IF_NOT_OK(xReadName(pFile, rcLayer.m_strInputFileWithoutInterPred));
+    RETURN_IF_NOT_OK(xReadName(pFile, rcLayer.m_strInputFileWithInterPred));
+    RETURN_IF_NOT_OK(xReadName(pFile, rcLayer.m_strOutputFile));
     RETURN_IF_NOT_OK(xReadLine(pFile, nullptr, nullptr));
   }
+  return Err::m_nOK;
+}
+
+ErrVal DRAVParameters::xReadName(FILE* pFile, std::string& rstrName)
+{
+  // One character more than a name may hold, so that a longer name shows
+  // as such instead of being cut silently.
+  Char              acStrTemp[MAX_NAME_LENGTH + 2] = "";
+  const std::string strNameFormat = "%" + std::to_string(MAX_NAME_LENGTH + 1) + "s";
+  RETURN_IF_NOT_OK(xReadLine(pFile, strNameFormat.c_str(), acStrTemp));
+  RETURN_IF_FALSE(strlen(acStrTemp) <= MAX_NAME_LENGTH);
+  rstrName = acStrTemp;
   return Err::m_nOK;
 }
 

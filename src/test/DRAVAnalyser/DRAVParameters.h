@@ -24,23 +24,25 @@ class DRAVParameters
 {
 protected:
   // ----- construction and lifetime
-  DRAVParameters();
-  ~DRAVParameters();
+  DRAVParameters();  ///< no records, every count 0
+  ~DRAVParameters(); ///< releases the records left
 
   // ----- reading and checking
-  ErrVal xReadConfigFile(FILE* pFile);
-  void   xPrintUsage();
+  ErrVal xReadConfigFile(FILE* pFile); ///< the header and every layer block
+  void   xPrintUsage();                ///< the usage text, then exit status 1
+  /// One optional value, then the rest of its line.
   ErrVal xReadLine(FILE* pFile, const char* pcFormat, void* pPar);
-  ErrVal xCheck();
+  ErrVal xCheck();                                      ///< the value checks, in their order
+  ErrVal xReadName(FILE* pFile, std::string& rstrName); ///< a name line of at most 1023 characters
 
 public:
   // ----- construction and lifetime
-  ErrVal        destroy();
-  static ErrVal create(DRAVParameters*& rpcDRAVParameters);
-  ErrVal        init(Int argc, Char** argv);
+  ErrVal        destroy(); ///< releases the records, deletes the object
+  static ErrVal create(DRAVParameters*& rpcDRAVParameters); ///< a new, empty parameter set
+  ErrVal        init(Int argc, Char** argv);                ///< command line, file, checks, label
 
   // ----- read-only access
-  PLAYERPARAMETERS getLayerParameter(UInt uiLayer);
+  PLAYERPARAMETERS getLayerParameter(UInt uiLayer); ///< the record of a layer below getLayerNum()
   UInt             getFrameNum() { return m_uiFrameNum; }
   UInt             getLayerNum() { return m_uiLayerNum; }
   UInt             getInFps() { return m_uiInFps; }
@@ -48,8 +50,8 @@ public:
 protected:
   LayerParameters* m_pcLayerParameters; ///< one record per layer, base layer first
   UInt             m_uiFrameNum;        ///< frames at the input frame rate
-  UInt             m_uiLayerNum;        ///< layers, and records
-  UInt             m_uiInFps;           ///< input frame rate
+  UInt m_uiLayerNum; ///< layers as read; records exist for at most MAX_LAYER_NUM of them
+  UInt m_uiInFps;    ///< input frame rate
 };
 
 #endif

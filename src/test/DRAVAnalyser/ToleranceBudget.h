@@ -9,7 +9,4 @@
 // differ by one bit after truncation.
 double toleranceBudget(float fTolerableRatio, Int iAnchorBits);
 
-// Whether the budget truncates to a 32-bit Int: finite and inside the range.
-bool budgetFitsInt(double dBudget);
-
 #endif
