@@ -108,6 +108,52 @@ std::vector<DecisionCase> decisionCases()
          layerFromPairs("1.5", "4", {{10, 30}, {5, 5}, {5, 5}, {5, 5}, {10, 12}, {5, 5}, {5, 5}})}},
        reportText(1, 245, "150.00", 267, "108.98", 67, "27.35"),
        {"0\n4\n"}},
+      // 1.5 x 524288 leaves 786432 - 2 x 262144 = 262144 after the walk: not
+      // above the largest capacity, so nothing is halved and only one of the
+      // weights 131073 and 131072 fits; prices 131071 and 131072 pick index 1.
+      // Halved once, both would fit: 262145 bits of weight in 262144 of room.
+      {"budget of exactly 262144 after the walk is not halved",
+       {"2",
+        "2",
+        "1",
+        {layerFromPairs("1.0", "1", {{262144, 262144}, {262144, 262144}}),
+         layerFromPairs("1.5", "1", {{0, 131073}, {0, 131072}})}},
+       reportText(1, 524288, "150.00", 655360, "125.00", 393216, "75.00"),
+       {"1\n"}},
+      // The picture drops prediction (it needs fewer bits without): with MA
+      // 1482 + 43 = 1525, without MA 1482, anchor 43 + 2964 = 3007. In single
+      // precision 152500 / 3007 rounds to 50.715000..., shown 50.72, and
+      // 148200 / 3007 to 49.284999..., shown 49.28; the exact quotients
+      // 50.714998... and 49.285001... would show 50.71 and 49.29.
+      {"single-precision percentages round where the exact ones would not",
+       {"2",
+        "1",
+        "1",
+        {layerFromPairs("1.0", "1", {{43, 43}}), layerFromPairs("1.0", "1", {{2964, 1482}})}},
+       reportText(1, 3007, "100.00", 1525, "50.72", 1482, "49.28"),
+       {"0\n"}},
+      // Index 1 is not shared: the walk takes its slot 0 (40), whatever its
+      // slot 1 (10), and never decides it. Budget 190 - 150 - 40 leaves 0, so
+      // the candidate at index 0 (weight 10) stays out.
+      {"picture not shared that needs fewer bits without prediction",
+       {"2",
+        "2",
+        "2",
+        {layerFromPairs("1.0", "1", {{100, 100}}),
+         layerFromPairs("1.0", "2", {{50, 60}, {40, 10}})}},
+       reportText(1, 190, "100.00", 190, "100.00", 190, "100.00"),
+       {""}},
+      // Both candidates weigh 10 and 12 bits of room fit one. Prices from the
+      // lower slot 1: 300 - 10 = 290 and 150 - 10 = 140, so index 0 drops
+      // prediction; slot 0 would have given 90 and 190 and picked index 1.
+      {"candidate's price comes from slot 1 of the layer below",
+       {"2",
+        "2",
+        "1",
+        {layerFromPairs("1.0", "1", {{100, 300}, {200, 150}}),
+         layerFromPairs("1.03", "1", {{50, 60}, {50, 60}})}},
+       reportText(1, 400, "103.00", 410, "102.50", 260, "65.00"),
+       {"0\n"}},
       {"all data files empty: anchor 0",
        {"3",
         "4",
@@ -211,11 +257,20 @@ TEST(LayerDecision, BudgetsAndSumsBeyond32BitsAreTurnedAway)
         "1",
         {layerFromPairs("1.0", "1", {{4, 4}}), layerFromPairs("inf", "1", {{6, 7}})}},
        "\n Error : The tolerance budget is out of range on layer 1\n"},
-      {"budget of 2^31",
+      {"budget of 2^31 + 0.5",
        {"2",
         "1",
         "1",
         {layerFromPairs("1.0", "1", {{1 << 29, 4}}), layerFromPairs("2.0", "1", {{1 << 29, 7}})}},
+       "\n Error : The tolerance budget is out of range on layer 1\n"},
+      // Debug build: (1 + 2^-16) x (2^31 - 2^15) + 0.5 is exactly 2^31. The
+      // release build rounds the product up to 2^31 first; beyond as well.
+      {"budget of exactly 2^31",
+       {"2",
+        "1",
+        "1",
+        {layerFromPairs("1.0", "1", {{2147450780, 4}}),
+         layerFromPairs("1.0000152587890625", "1", {{100, 7}})}},
        "\n Error : The tolerance budget is out of range on layer 1\n"},
       {"prices that add up beyond 32 bits",
        {"2",

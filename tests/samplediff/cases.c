@@ -342,6 +342,13 @@ static const Case cases[] = {
         .status = 1,
     },
     {
+        .name = "height 100 is no multiple of 16",
+        .argv = {"samplediff", "176", "100", T_R},
+        .test_kind = ABSENT, .ref_kind = ABSENT,
+        .err = "\nUnvalid image dimensions 176x100 (width=\"176\", height=\"100\")!\n\n",
+        .status = 1,
+    },
+    {
         .name = "negative width -16",
         .argv = {"samplediff", "-16", "144", T_R},
         .test_kind = ABSENT, .ref_kind = ABSENT,
