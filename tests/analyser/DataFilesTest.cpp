@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "AnalyserProbe.h"
 #include "Expectations.h"
+#include "LoadedScenario.h"
 
 namespace
 {
@@ -25,8 +25,9 @@ Scenario threeLayers()
 
 TEST(BitTables, PairsAtEachLayersOwnFrameIndicesAndAnchorTotals)
 {
-  AnalyserProbe cProbe(threeLayers());
-  ASSERT_EQ(cProbe.initResult(), Err::m_nOK);
+  LoadedScenario cLoaded(threeLayers());
+  ASSERT_EQ(cLoaded.initResult(), Err::m_nOK);
+  AnalyserProbe&                      cProbe = cLoaded.analyser();
   const std::vector<std::vector<int>> aaiHeld = {
       {0, 4, 8}, {0, 2, 4, 6, 8}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
   const int aiWithout[3] = {11, 21, 1};
@@ -55,8 +56,9 @@ TEST(BitTables, ShortLongAndOddlyLaidOutFiles)
   cScenario.acLayers[0].strWithout = "";                     // empty: every picture reads 0
   cScenario.acLayers[1].strWith = "10 10\n10 10 10 99 junk"; // the rest is never read
   cScenario.acLayers[2].strWith = "-7 -7 -7 -7 -7 +7 7 7 7 7\n";
-  AnalyserProbe cProbe(cScenario);
-  ASSERT_EQ(cProbe.initResult(), Err::m_nOK);
+  LoadedScenario cLoaded(cScenario);
+  ASSERT_EQ(cLoaded.initResult(), Err::m_nOK);
+  AnalyserProbe& cProbe = cLoaded.analyser();
   EXPECT_EQ(cProbe.bits(0, 8, 0), 0);
   EXPECT_EQ(cProbe.bits(0, 4, 1), 0);
   EXPECT_EQ(cProbe.bits(1, 8, 0), 10);

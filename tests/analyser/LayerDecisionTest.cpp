@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "AnalyserProbe.h"
 #include "Expectations.h"
+#include "LoadedScenario.h"
 
 namespace
 {
@@ -158,8 +158,8 @@ std::vector<DecisionCase> decisionCases()
        {"3",
         "4",
         "4",
-        {LayerSpec{"1.0", "1", "", ""}, LayerSpec{"1.0", "2", "", ""},
-         LayerSpec{"1.3", "4", "", ""}}},
+        {ScenarioLayer{"1.0", "1", "", ""}, ScenarioLayer{"1.0", "2", "", ""},
+         ScenarioLayer{"1.3", "4", "", ""}}},
        reportText(1, 0, "100.00", 0, "-nan", 0, "-nan") +
            reportText(2, 0, "130.00", 0, "-nan", 0, "-nan"),
        {"0\n", "0\n2\n"}},
@@ -194,8 +194,9 @@ TEST(LayerDecision, WorkedCasesReportAndWriteTheirLists)
 
 TEST(LayerDecision, EntriesAreCarriedForwardAtSharedIndicesOnly)
 {
-  AnalyserProbe cProbe(twoLayerScenario());
-  ASSERT_EQ(cProbe.initResult(), Err::m_nOK);
+  LoadedScenario cLoaded(twoLayerScenario());
+  ASSERT_EQ(cLoaded.initResult(), Err::m_nOK);
+  AnalyserProbe& cProbe = cLoaded.analyser();
   testing::internal::CaptureStdout();
   ASSERT_EQ(cProbe.xProcessLayer(1), Err::m_nOK);
   testing::internal::GetCapturedStdout();

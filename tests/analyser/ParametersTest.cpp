@@ -6,6 +6,7 @@
 #include "DRAVParameters.h"
 #include "Expectations.h"
 #include "FileLabel.h"
+#include "Probes.h"
 
 namespace
 {
@@ -30,12 +31,6 @@ TEST(FileLabel, GoesBeforeTheLastDot)
     EXPECT_EQ(insertFileLabel(rcCase.pcName, rcCase.pcLabel), rcCase.pcExpected) << rcCase.pcName;
   }
 }
-
-// Opens the line reader for a test.
-struct ParametersProbe : DRAVParameters
-{
-  using DRAVParameters::xReadLine;
-};
 
 struct LineRead
 {

@@ -81,7 +81,7 @@ Scenario withBlocks(Scenario cScenario, size_t uiBlocks)
   return cScenario;
 }
 
-Scenario withLayer(Scenario cScenario, size_t uiLayer, const LayerSpec& rcLayer)
+Scenario withLayer(Scenario cScenario, size_t uiLayer, const ScenarioLayer& rcLayer)
 {
   cScenario.acLayers[uiLayer] = rcLayer;
   return cScenario;
@@ -320,7 +320,7 @@ std::vector<HostileCase> hostileCases()
       {"analyser: bit count beyond 32 bits",
        ANALYSER,
        writes(withLayer(cValid, 1,
-                        LayerSpec{"1.1", "30", "800 300 2147483648 300", "1100 300 1000 300"})),
+                        ScenarioLayer{"1.1", "30", "800 300 2147483648 300", "1100 300 1000 300"})),
        {"cfg.txt"},
        DATA_ERROR,
        "",
@@ -328,7 +328,7 @@ std::vector<HostileCase> hostileCases()
        252},
       {"analyser: bit count below -2^31",
        ANALYSER,
-       writes(withLayer(cValid, 0, LayerSpec{"1.0", "15", "1000 400", "-2147483649 400"})),
+       writes(withLayer(cValid, 0, ScenarioLayer{"1.0", "15", "1000 400", "-2147483649 400"})),
        {"cfg.txt"},
        DATA_ERROR,
        "",
@@ -336,7 +336,7 @@ std::vector<HostileCase> hostileCases()
        252},
       {"analyser: anchor sum beyond 32 bits",
        ANALYSER,
-       writes(withLayer(cValid, 0, LayerSpec{"1.0", "15", "2147483000 2147483000", "1 1"})),
+       writes(withLayer(cValid, 0, ScenarioLayer{"1.0", "15", "2147483000 2147483000", "1 1"})),
        {"cfg.txt"},
        "\nAnchor bits of layer 0 leave the 32-bit range\n",
        "",

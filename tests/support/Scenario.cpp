@@ -1,13 +1,24 @@
 #include "Scenario.h"
 
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
 const char* const BANNER = "**************    VESK DRAV Analyser   **************\n\n";
 const char* const ASSERTION_TEXT = "Assertion `0' failed.";
 
-LayerSpec layerFromPairs(const std::string& strRatio, const std::string& strFps,
-                         const std::vector<std::pair<long long, long long>>& aPairs)
+namespace
+{
+std::string twoDecimals(float fValue)
+{
+  char acText[64];
+  snprintf(acText, sizeof(acText), "%.2f", static_cast<double>(fValue));
+  return acText;
+}
+} // namespace
+
+ScenarioLayer layerFromPairs(const std::string& strRatio, const std::string& strFps,
+                             const std::vector<std::pair<long long, long long>>& aPairs)
 {
   std::ostringstream cWith;
   std::ostringstream cWithout;
@@ -16,7 +27,7 @@ LayerSpec layerFromPairs(const std::string& strRatio, const std::string& strFps,
     cWith << rPair.first << "\n";
     cWithout << rPair.second << "\n";
   }
-  return LayerSpec{strRatio, strFps, cWith.str(), cWithout.str()};
+  return ScenarioLayer{strRatio, strFps, cWith.str(), cWithout.str()};
 }
 
 Scenario twoLayerScenario()
@@ -53,8 +64,9 @@ std::string decisionsName(size_t uiLayer)
   return "l" + std::to_string(uiLayer) + "_decisions.txt";
 }
 
-std::string configText(const Scenario& rcScenario)
+std::string configText(const Scenario& rcScenario, const std::string& strNameFolder)
 {
+  const std::string  strPrefix = strNameFolder.empty() ? "" : strNameFolder + "/";
   std::ostringstream cText;
   cText << "layer decision configuration\n"
         << "----------------------------------------\n"
@@ -64,32 +76,27 @@ std::string configText(const Scenario& rcScenario)
         << "----------------------------------------\n";
   for (size_t uiLayer = 0; uiLayer < rcScenario.acLayers.size(); uiLayer++)
   {
-    const LayerSpec& rcLayer = rcScenario.acLayers[uiLayer];
+    const ScenarioLayer& rcLayer = rcScenario.acLayers[uiLayer];
     cText << "layer " << uiLayer << "\n"
           << rcLayer.strRatio << "       tolerable ratio\n"
           << rcLayer.strFps << "         frame rate\n"
-          << withoutName(uiLayer) << "   bits without inter-layer prediction\n"
-          << withName(uiLayer) << "      bits with inter-layer prediction\n"
-          << decisionsName(uiLayer) << "     decision list\n"
+          << strPrefix << withoutName(uiLayer) << "   bits without inter-layer prediction\n"
+          << strPrefix << withName(uiLayer) << "      bits with inter-layer prediction\n"
+          << strPrefix << decisionsName(uiLayer) << "     decision list\n"
           << "----------------------------------------\n";
   }
   return cText.str();
 }
 
-void writeScenario(const TempFolder& rcFolder, const Scenario& rcScenario)
+void writeScenario(const TempFolder& rcFolder, const Scenario& rcScenario,
+                   const std::string& strNameFolder)
 {
-  rcFolder.write("cfg.txt", configText(rcScenario));
+  rcFolder.write("cfg.txt", configText(rcScenario, strNameFolder));
   for (size_t uiLayer = 0; uiLayer < rcScenario.acLayers.size(); uiLayer++)
   {
     rcFolder.write(withName(uiLayer), rcScenario.acLayers[uiLayer].strWith);
     rcFolder.write(withoutName(uiLayer), rcScenario.acLayers[uiLayer].strWithout);
   }
-}
-
-RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
-                      const std::string& strStdoutPath)
-{
-  return runProgram(DRAV_ANALYSER_PATH, astrArgs, rcFolder, strStdoutPath);
 }
 
 std::string reportText(int iLayer, int iAnchorBits, const std::string& strRequired, int iWithMA,
@@ -106,4 +113,14 @@ std::string reportText(int iLayer, int iAnchorBits, const std::string& strRequir
         << " Theoretical bits without MA : " << iWithoutMA << "\n"
         << " Ratio (theoretical bits without MA/anchor bits) : " << strWithoutRatio << "%\n";
   return cText.str();
+}
+
+std::string reportFromSums(int iLayer, int iAnchorBits, float fRatio, int iWithMA, int iWithoutMA)
+{
+  const float fHundred = 100.0f;
+  const float fAnchorBits = static_cast<float>(iAnchorBits);
+  const float fWithRatio = static_cast<float>(iWithMA) * fHundred / fAnchorBits;
+  const float fWithoutRatio = static_cast<float>(iWithoutMA) * fHundred / fAnchorBits;
+  return reportText(iLayer, iAnchorBits, twoDecimals(fRatio * fHundred), iWithMA,
+                    twoDecimals(fWithRatio), iWithoutMA, twoDecimals(fWithoutRatio));
 }

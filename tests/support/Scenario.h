@@ -1,15 +1,15 @@
-#ifndef DRAV_TEST_SCENARIO_H
-#define DRAV_TEST_SCENARIO_H
+#ifndef DRAV_SUPPORT_SCENARIO_H
+#define DRAV_SUPPORT_SCENARIO_H
 
 #include <string>
 #include <vector>
 
-#include "RunProgram.h"
+#include "Files.h"
 
-// One layer of a run: its block of the configuration file and the contents
-// of its two bit count files (pairs as "with without" per picture are easier
-// to read in a test, so both forms are offered).
-struct LayerSpec
+// One layer of a test scenario: its block of the configuration file and the
+// contents of its two bit count files (layerFromPairs makes both files from
+// (with, without) pairs, which read more easily in a test).
+struct ScenarioLayer
 {
   std::string strRatio;
   std::string strFps;
@@ -19,10 +19,10 @@ struct LayerSpec
 
 struct Scenario
 {
-  std::string            strLayerNum;
-  std::string            strFrameNum;
-  std::string            strInFps;
-  std::vector<LayerSpec> acLayers;
+  std::string                strLayerNum;
+  std::string                strFrameNum;
+  std::string                strInFps;
+  std::vector<ScenarioLayer> acLayers;
 };
 
 // Two layers over four frames at 30 pictures per second: anchor 3500, budget
@@ -34,23 +34,21 @@ Scenario twoLayerScenario();
 std::string replaced(std::string strText, const std::string& strFrom, const std::string& strTo);
 
 // A layer from (with, without) pairs in frame-index order.
-LayerSpec layerFromPairs(const std::string& strRatio, const std::string& strFps,
-                         const std::vector<std::pair<long long, long long>>& aPairs);
+ScenarioLayer layerFromPairs(const std::string& strRatio, const std::string& strFps,
+                             const std::vector<std::pair<long long, long long>>& aPairs);
 
 // File names used for layer i: l<i>_with.txt, l<i>_without.txt, l<i>_decisions.txt.
 std::string withName(size_t uiLayer);
 std::string withoutName(size_t uiLayer);
 std::string decisionsName(size_t uiLayer);
 
-// The configuration text of the scenario, laid out as users write it.
-std::string configText(const Scenario& rcScenario);
+// The configuration text of the scenario, laid out as users write it; its
+// names are relative, or inside strNameFolder when one is given.
+std::string configText(const Scenario& rcScenario, const std::string& strNameFolder = "");
 
 // Writes cfg.txt and every layer's two data files into the folder.
-void writeScenario(const TempFolder& rcFolder, const Scenario& rcScenario);
-
-// Runs DRAVAnalyser of this build in the folder.
-RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
-                      const std::string& strStdoutPath = "");
+void writeScenario(const TempFolder& rcFolder, const Scenario& rcScenario,
+                   const std::string& strNameFolder = "");
 
 // What every run prints first.
 extern const char* const BANNER;
@@ -59,6 +57,11 @@ extern const char* const BANNER;
 std::string reportText(int iLayer, int iAnchorBits, const std::string& strRequired, int iWithMA,
                        const std::string& strWithRatio, int iWithoutMA,
                        const std::string& strWithoutRatio);
+
+// The same, its three percentages worked out in single precision: the ratio
+// times 100, and each sum times 100 divided by the anchor bits, every step
+// rounded to float, then shown with two decimals.
+std::string reportFromSums(int iLayer, int iAnchorBits, float fRatio, int iWithMA, int iWithoutMA);
 
 // Text of the assertion report the debug build writes on a failed check.
 extern const char* const ASSERTION_TEXT;

@@ -1,9 +1,10 @@
-#ifndef DRAV_TEST_EXPECTATIONS_H
-#define DRAV_TEST_EXPECTATIONS_H
+#ifndef DRAV_SUPPORT_EXPECTATIONS_H
+#define DRAV_SUPPORT_EXPECTATIONS_H
 
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include "RunAnalyser.h"
 #include "Scenario.h"
 
 // A failed check ends the two builds differently: the debug build reports

@@ -1,52 +1,9 @@
 #include "RunProgram.h"
 
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
-
-TempFolder::TempFolder()
-{
-  std::string strTemplate = (std::filesystem::temp_directory_path() / "drav-test-XXXXXX").string();
-  if (mkdtemp(&strTemplate[0]) == nullptr)
-  {
-    throw std::runtime_error("cannot make a temporary folder");
-  }
-  m_strPath = strTemplate;
-}
-
-TempFolder::~TempFolder()
-{
-  std::error_code cIgnored;
-  std::filesystem::remove_all(m_strPath, cIgnored);
-}
-
-void TempFolder::write(const std::string& strName, const std::string& strContent) const
-{
-  std::ofstream cFile(file(strName), std::ios::binary);
-  cFile << strContent;
-  if (!cFile)
-  {
-    throw std::runtime_error("cannot write " + file(strName));
-  }
-}
-
-std::string TempFolder::read(const std::string& strName) const
-{
-  std::ifstream      cFile(file(strName), std::ios::binary);
-  std::ostringstream cContent;
-  cContent << cFile.rdbuf();
-  return cContent.str();
-}
-
-bool TempFolder::exists(const std::string& strName) const
-{
-  return std::filesystem::exists(file(strName));
-}
 
 RunResult runProgram(const std::string& strProgram, const std::vector<std::string>& astrArgs,
                      const TempFolder& rcFolder, const std::string& strStdoutPath)

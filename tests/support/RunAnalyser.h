@@ -1,0 +1,13 @@
+#ifndef DRAV_SUPPORT_RUNANALYSER_H
+#define DRAV_SUPPORT_RUNANALYSER_H
+
+#include <string>
+#include <vector>
+
+#include "RunProgram.h"
+
+// Runs DRAVAnalyser of this build in the folder.
+RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
+                      const std::string& strStdoutPath = "");
+
+#endif
