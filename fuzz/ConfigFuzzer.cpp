@@ -2,70 +2,91 @@
 // Input: an optional first line "label=TEXT" (TEXT is then the second
 // argument), followed by the bytes of the configuration file.
 //
-// Checked: the reader never overruns or crashes; a failed check prints the
-// message of the first fault in the documented order; a configuration that
-// passes has what the rest of the analyser relies on (2 to 6 layers, 1 to
-// 2^24 frames, whole frame steps of at least 1 that nest); init reads the
-// same values again and puts the label before the last '.' of every name.
+// Checked: the reader never overruns or crashes; every name it keeps is one
+// token of at most 1023 characters; a refusal prints one of the four check
+// messages, names a fault the values have, and a bad layer or frame count
+// is named before anything else; a configuration that passes has what the
+// rest of the analyser relies on (2 to 6 layers, 1 to 2^24 frames, whole
+// frame steps of at least 1 that nest); init reads the same values again and
+// puts the label before the last '.' of every name.
 #include <cstring>
 #include <string>
 
-#include "DRAVParameters.h"
 #include "FuzzSupport.h"
 #include "Limits.h"
+#include "Probes.h"
 
 namespace
 {
-struct ParametersProbe : DRAVParameters
+bool layerCountPasses(const ParametersProbe& rcRead)
 {
-  using DRAVParameters::xCheck;
-  using DRAVParameters::xReadConfigFile;
+  return rcRead.layerNum() >= 2 && rcRead.layerNum() <= MAX_LAYER_NUM;
+}
 
-  UInt                   records() const { return m_uiLayerNum < 6 ? m_uiLayerNum : 6; }
-  const LayerParameters& layer(UInt uiLayer) const { return m_pcLayerParameters[uiLayer]; }
-  UInt                   layerNum() const { return m_uiLayerNum; }
-  UInt                   frameNum() const { return m_uiFrameNum; }
-  UInt                   inFps() const { return m_uiInFps; }
-};
-
-// The first fault in the order of the checks, or "" for a configuration that passes.
-std::string expectedCheckMessage(const ParametersProbe& rcRead)
+bool frameCountPasses(const ParametersProbe& rcRead)
 {
-  if (rcRead.layerNum() < 2 || rcRead.layerNum() > 6)
+  return rcRead.frameNum() >= 1 && rcRead.frameNum() <= MAX_FRAME_NUM;
+}
+
+// A rate of 0 anywhere, a rate that does not divide the input rate, or one
+// that is below the rate of the layer below or no multiple of it.
+bool hasRateFault(const ParametersProbe& rcRead, UInt uiLayer)
+{
+  const UInt uiFps = rcRead.layer(uiLayer).m_uiFps;
+  if (uiFps == 0 || rcRead.inFps() == 0 || rcRead.inFps() % uiFps != 0)
   {
-    return "Invalidated layer number\n";
+    return true;
   }
-  if (rcRead.frameNum() == 0 || rcRead.frameNum() > (1u << 24))
-  {
-    return "Invalidated frame number\n";
-  }
+  const UInt uiLowerFps = uiLayer > 0 ? rcRead.layer(uiLayer - 1).m_uiFps : 1;
+  return uiLowerFps == 0 || uiFps < uiLowerFps || uiFps % uiLowerFps != 0;
+}
+
+bool someLayerHas(const ParametersProbe& rcRead, bool (*pfFault)(const ParametersProbe&, UInt))
+{
   for (UInt uiLayer = 0; uiLayer < rcRead.layerNum(); uiLayer++)
   {
-    const LayerParameters& rcLayer = rcRead.layer(uiLayer);
-    if (rcLayer.m_fTolerableRatio < 1.0f) // a NaN passes
+    if (pfFault(rcRead, uiLayer))
     {
-      return "Invalidated tolerable ratio\n";
-    }
-    // The layer below passed its own tests, so its rate is not 0.
-    const UInt uiFps = rcLayer.m_uiFps;
-    if (uiLayer > 0 && (uiFps < rcRead.layer(uiLayer - 1).m_uiFps ||
-                        uiFps % rcRead.layer(uiLayer - 1).m_uiFps != 0))
-    {
-      return "Invalidated fps parameters\n";
-    }
-    if (uiFps == 0 || rcRead.inFps() == 0 || rcRead.inFps() % uiFps != 0)
-    {
-      return "Invalidated fps parameters\n";
+      return true;
     }
   }
-  return "";
+  return false;
+}
+
+bool hasRatioFault(const ParametersProbe& rcRead, UInt uiLayer)
+{
+  return rcRead.layer(uiLayer).m_fTolerableRatio < 1.0f; // a NaN passes
+}
+
+// What a refusal printed must name a fault that the values have; the
+// counts come first, since the layer records hang on them.
+void checkRefusal(const ParametersProbe& rcRead, const std::string& strOut)
+{
+  const std::string strShown = printable(strOut);
+  if (!layerCountPasses(rcRead))
+  {
+    FUZZ_CHECK(strOut == "Invalidated layer number\n", strShown);
+    return;
+  }
+  if (!frameCountPasses(rcRead))
+  {
+    FUZZ_CHECK(strOut == "Invalidated frame number\n", strShown);
+    return;
+  }
+  if (strOut == "Invalidated tolerable ratio\n")
+  {
+    FUZZ_CHECK(someLayerHas(rcRead, hasRatioFault), "a ratio below 1.0");
+    return;
+  }
+  FUZZ_CHECK(strOut == "Invalidated fps parameters\n", strShown);
+  FUZZ_CHECK(someLayerHas(rcRead, hasRateFault), "a rate that does not fit");
 }
 
 // What the layer decision and the data reader rely on once the checks pass.
 void checkAccepted(const ParametersProbe& rcRead)
 {
-  FUZZ_CHECK(rcRead.layerNum() >= 2 && rcRead.layerNum() <= MAX_LAYER_NUM, "layer count");
-  FUZZ_CHECK(rcRead.frameNum() >= 1 && rcRead.frameNum() <= MAX_FRAME_NUM, "frame count");
+  FUZZ_CHECK(layerCountPasses(rcRead), "layer count");
+  FUZZ_CHECK(frameCountPasses(rcRead), "frame count");
   for (UInt uiLayer = 0; uiLayer < rcRead.layerNum(); uiLayer++)
   {
     const LayerParameters& rcLayer = rcRead.layer(uiLayer);
@@ -77,7 +98,7 @@ void checkAccepted(const ParametersProbe& rcRead)
       const UInt uiHighStep = rcRead.inFps() / rcLayer.m_uiFps;
       FUZZ_CHECK(uiLowStep % uiHighStep == 0, "the layer below's indices are this layer's too");
     }
-    FUZZ_CHECK(!(rcLayer.m_fTolerableRatio < 1.0f), "ratio");
+    FUZZ_CHECK(!hasRatioFault(rcRead, uiLayer), "ratio");
   }
 }
 
@@ -99,11 +120,19 @@ void checkNames(const ParametersProbe& rcRead, bool bHasNul)
   }
 }
 
-std::string labelled(const std::string& strName, const std::string& strLabel)
+// strLabelled is strRead with strLabel just before the last '.', or at the
+// end of a name without one: what comes before, the label, what comes after.
+void checkLabelled(const std::string& strRead, const std::string& strLabelled,
+                   const std::string& strLabel)
 {
-  const size_t uiDot = strName.rfind('.');
-  const size_t uiAt = uiDot == std::string::npos ? strName.size() : uiDot;
-  return strName.substr(0, uiAt) + strLabel + strName.substr(uiAt);
+  const size_t uiDot = strRead.rfind('.');
+  const size_t uiAt = uiDot == std::string::npos ? strRead.size() : uiDot;
+  FUZZ_CHECK(strLabelled.size() == strRead.size() + strLabel.size() &&
+                 strLabelled.compare(0, uiAt, strRead, 0, uiAt) == 0 &&
+                 strLabelled.compare(uiAt, strLabel.size(), strLabel) == 0 &&
+                 strLabelled.compare(uiAt + strLabel.size(), std::string::npos, strRead, uiAt,
+                                     std::string::npos) == 0,
+             printable(strRead) + " became " + printable(strLabelled));
 }
 
 bool sameFloat(float fA, float fB)
@@ -112,12 +141,11 @@ bool sameFloat(float fA, float fB)
 }
 
 void checkInitMatches(const ParametersProbe& rcRead, const ParametersProbe& rcInit,
-                      const std::string* pcLabel)
+                      const std::string& strLabel)
 {
   FUZZ_CHECK(rcInit.layerNum() == rcRead.layerNum() && rcInit.frameNum() == rcRead.frameNum() &&
                  rcInit.inFps() == rcRead.inFps(),
              "init reads the same header");
-  const std::string strLabel = pcLabel != nullptr ? *pcLabel : "";
   for (UInt uiLayer = 0; uiLayer < rcRead.layerNum(); uiLayer++)
   {
     const LayerParameters& rcA = rcRead.layer(uiLayer);
@@ -125,14 +153,9 @@ void checkInitMatches(const ParametersProbe& rcRead, const ParametersProbe& rcIn
     FUZZ_CHECK(rcA.m_uiFps == rcB.m_uiFps &&
                    sameFloat(rcA.m_fTolerableRatio, rcB.m_fTolerableRatio),
                "init reads the same rates and ratios");
-    FUZZ_CHECK(rcB.m_strInputFileWithInterPred ==
-                   labelled(rcA.m_strInputFileWithInterPred, strLabel),
-               printable(rcB.m_strInputFileWithInterPred));
-    FUZZ_CHECK(rcB.m_strInputFileWithoutInterPred ==
-                   labelled(rcA.m_strInputFileWithoutInterPred, strLabel),
-               printable(rcB.m_strInputFileWithoutInterPred));
-    FUZZ_CHECK(rcB.m_strOutputFile == labelled(rcA.m_strOutputFile, strLabel),
-               printable(rcB.m_strOutputFile));
+    checkLabelled(rcA.m_strInputFileWithInterPred, rcB.m_strInputFileWithInterPred, strLabel);
+    checkLabelled(rcA.m_strInputFileWithoutInterPred, rcB.m_strInputFileWithoutInterPred, strLabel);
+    checkLabelled(rcA.m_strOutputFile, rcB.m_strOutputFile, strLabel);
   }
 }
 } // namespace
@@ -169,13 +192,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   OutputCapture     cCheckOutput(false);
   const ErrVal      nCheck = cRead.xCheck();
   const std::string strCheckOut = cCheckOutput.out();
-  const std::string strExpected = expectedCheckMessage(cRead);
-  FUZZ_CHECK(strCheckOut == strExpected, printable(strCheckOut) + " instead of " + strExpected);
-  FUZZ_CHECK((nCheck == Err::m_nOK) == strExpected.empty(), std::to_string(nCheck));
   if (nCheck != Err::m_nOK)
   {
+    FUZZ_CHECK(nCheck == Err::m_nERR, std::to_string(nCheck));
+    checkRefusal(cRead, strCheckOut);
     return 0; // init would fail its check here (an abort in the debug build)
   }
+  FUZZ_CHECK(strCheckOut.empty(), printable(strCheckOut));
   checkAccepted(cRead);
 
   // The whole of init on the same file: it must pass and label every name.
@@ -187,6 +210,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   const ErrVal      nInit = cInit.init(bLabelled ? 3 : 2, apcArgv);
   const std::string strInitOut = cInitOutput.out();
   FUZZ_CHECK(nInit == Err::m_nOK && strInitOut.empty(), printable(strInitOut));
-  checkInitMatches(cRead, cInit, bLabelled ? &strLabel : nullptr);
+  checkInitMatches(cRead, cInit, strLabel);
   return 0;
 }

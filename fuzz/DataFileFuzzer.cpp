@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "DRAVAnalyser.h"
 #include "FuzzSupport.h"
+#include "Probes.h"
+#include "Scenario.h"
 
 namespace
 {
@@ -30,24 +31,6 @@ struct Layout
 const Layout LAYOUTS[] = {{10, 4, {1, 2, 4}}, {7, 3, {1, 3}}, {5, 1, {1, 1, 1, 1, 1, 1}}};
 
 const std::string DIRECTORY_PART = "@dir";
-
-struct ParametersProbe : DRAVParameters
-{
-};
-
-struct AnalyserProbe : DRAVAnalyser
-{
-  explicit AnalyserProbe(DRAVParameters* pcParameters) { m_pcDRAVParameters = pcParameters; }
-  ~AnalyserProbe() { xUninitData(); }
-
-  using DRAVAnalyser::xInitData;
-  using DRAVAnalyser::xReadData;
-  Int bits(UInt uiLayer, UInt uiFrame, int iSlot) const
-  {
-    return m_aaaiFrameBits[uiLayer][uiFrame][iSlot];
-  }
-  Int totalBits(UInt uiLayer) const { return m_aiTotalBits[uiLayer]; }
-};
 
 // One "%ld" conversion as the C library makes it, and the reader's verdict.
 class FileModel
@@ -158,32 +141,44 @@ Expected modelRead(const Layout& rcLayout, const std::vector<std::string>& astrP
   return cExpected;
 }
 
-std::string configText(const Layout& rcLayout)
+// The layout as a scenario whose data files hold the fuzzed parts.
+Scenario scenarioOf(const Layout& rcLayout, const std::vector<std::string>& astrParts)
 {
-  std::string strText = "data file fuzzing\n--\n" + std::to_string(rcLayout.auiFps.size()) + "\n" +
-                        std::to_string(rcLayout.uiFrameNum) + "\n" +
-                        std::to_string(rcLayout.uiInFps) + "\n--\n";
+  Scenario cScenario{std::to_string(rcLayout.auiFps.size()),
+                     std::to_string(rcLayout.uiFrameNum),
+                     std::to_string(rcLayout.uiInFps),
+                     {}};
   for (size_t uiLayer = 0; uiLayer < rcLayout.auiFps.size(); uiLayer++)
   {
-    const std::string strLayer = std::to_string(uiLayer);
-    strText += "layer " + strLayer + "\n1.0\n" + std::to_string(rcLayout.auiFps[uiLayer]) + "\n" +
-               privateFile("l" + strLayer + "_without.txt") + "\n" +
-               privateFile("l" + strLayer + "_with.txt") + "\n" +
-               privateFile("l" + strLayer + "_decisions.txt") + "\n--\n";
+    cScenario.acLayers.push_back(ScenarioLayer{"1.0", std::to_string(rcLayout.auiFps[uiLayer]),
+                                               astrParts[2 * uiLayer], astrParts[2 * uiLayer + 1]});
   }
-  return strText;
+  return cScenario;
 }
 
-void writeDataFile(const std::string& strPath, const std::string& strPart)
+// Writes the scenario into the private folder; a part DIRECTORY_PART is a
+// folder in place of its file.
+void writeFuzzedScenario(const Scenario& rcScenario)
 {
-  removePath(strPath);
-  if (strPart == DIRECTORY_PART)
+  const TempFolder& rcFolder = privateFolder();
+  for (size_t uiLayer = 0; uiLayer < rcScenario.acLayers.size(); uiLayer++)
   {
-    makeFolder(strPath);
+    removePath(rcFolder.file(withName(uiLayer))); // a folder of the run before
+    removePath(rcFolder.file(withoutName(uiLayer)));
   }
-  else
+  writeScenario(rcFolder, rcScenario, rcFolder.path());
+  for (size_t uiLayer = 0; uiLayer < rcScenario.acLayers.size(); uiLayer++)
   {
-    writeFile(strPath, strPart);
+    const ScenarioLayer& rcLayer = rcScenario.acLayers[uiLayer];
+    for (const auto& rcFile : {std::make_pair(withName(uiLayer), rcLayer.strWith),
+                               std::make_pair(withoutName(uiLayer), rcLayer.strWithout)})
+    {
+      if (rcFile.second == DIRECTORY_PART)
+      {
+        removePath(rcFolder.file(rcFile.first));
+        makeFolder(rcFolder.file(rcFile.first));
+      }
+    }
   }
 }
 } // namespace
@@ -212,18 +207,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   astrParts.erase(astrParts.begin());
   astrParts.resize(2 * uiLayers);
 
-  const std::string strConfig = privateFile("cfg.txt");
-  writeFile(strConfig, configText(rcLayout));
-  for (size_t uiLayer = 0; uiLayer < uiLayers; uiLayer++)
-  {
-    const std::string strLayer = std::to_string(uiLayer);
-    writeDataFile(privateFile("l" + strLayer + "_with.txt"), astrParts[2 * uiLayer]);
-    writeDataFile(privateFile("l" + strLayer + "_without.txt"), astrParts[2 * uiLayer + 1]);
-  }
+  writeFuzzedScenario(scenarioOf(rcLayout, astrParts));
+  std::string strConfig = privateFile("cfg.txt");
 
   ParametersProbe cParameters;
   char            acProgram[] = "DRAVAnalyser";
-  char*           apcArgv[] = {acProgram, const_cast<char*>(strConfig.c_str()), nullptr};
+  char*           apcArgv[] = {acProgram, &strConfig[0], nullptr};
   FUZZ_CHECK(cParameters.init(2, apcArgv) == Err::m_nOK, "the layout passes the checks");
 
   // The two steps of the analyser's init, without the check that would end

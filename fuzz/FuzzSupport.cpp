@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 // Present when a sanitizer runtime is linked in: where its reports go.
@@ -13,12 +11,6 @@ extern "C" void __sanitizer_set_report_fd(void* pFd) __attribute__((weak));
 
 namespace
 {
-void removePrivateFolder()
-{
-  std::error_code cIgnored;
-  std::filesystem::remove_all(privateFolder(), cIgnored);
-}
-
 // The standard error the process started with, kept open while a capture
 // points fd 2 elsewhere.
 int g_iOriginalErr = STDERR_FILENO;
@@ -61,89 +53,22 @@ void redirect(int iFrom, int iTo)
 }
 } // namespace
 
-const std::string& privateFolder()
+const TempFolder& privateFolder()
 {
-  static const std::string s_strFolder = []
+  static const TempFolder s_cFolder;
+  // Configured names end at white space, and the targets name files by
+  // their full path.
+  if (s_cFolder.path().find_first_of(" \t\n\r\v\f") != std::string::npos)
   {
-    const char* pcTemp = getenv("TMPDIR");
-    std::string strTemplate =
-        std::string(pcTemp != nullptr && *pcTemp ? pcTemp : "/tmp") + "/drav-fuzz-XXXXXX";
-    if (mkdtemp(&strTemplate[0]) == nullptr)
-    {
-      fprintf(stderr, "cannot make a folder from %s\n", strTemplate.c_str());
-      abort();
-    }
-    // Configured names end at white space, and the targets name files by
-    // their full path.
-    if (strTemplate.find_first_of(" \t\n\r\v\f") != std::string::npos)
-    {
-      fprintf(stderr, "TMPDIR must not contain white space: %s\n", strTemplate.c_str());
-      abort();
-    }
-    return strTemplate;
-  }();
-  static const bool s_bRemoveAtExit = atexit(removePrivateFolder) == 0;
-  (void)s_bRemoveAtExit;
-  return s_strFolder;
+    fprintf(stderr, "TMPDIR must not contain white space: %s\n", s_cFolder.path().c_str());
+    abort();
+  }
+  return s_cFolder;
 }
 
 std::string privateFile(const std::string& strName)
 {
-  return privateFolder() + "/" + strName;
-}
-
-void writeFile(const std::string& strPath, const std::string& strContent)
-{
-  FILE* pFile = fopen(strPath.c_str(), "wb");
-  if (pFile == nullptr ||
-      fwrite(strContent.data(), 1, strContent.size(), pFile) != strContent.size())
-  {
-    fuzzFail("write a fixture", strPath);
-  }
-  if (fclose(pFile) != 0)
-  {
-    fuzzFail("close a fixture", strPath);
-  }
-}
-
-std::string readFile(const std::string& strPath)
-{
-  std::string strContent;
-  FILE*       pFile = fopen(strPath.c_str(), "rb");
-  if (pFile == nullptr)
-  {
-    return strContent;
-  }
-  char   acBlock[4096];
-  size_t uiRead;
-  while ((uiRead = fread(acBlock, 1, sizeof(acBlock), pFile)) > 0)
-  {
-    strContent.append(acBlock, uiRead);
-  }
-  fclose(pFile);
-  return strContent;
-}
-
-bool fileExists(const std::string& strPath)
-{
-  struct stat cStat;
-  return stat(strPath.c_str(), &cStat) == 0;
-}
-
-void removePath(const std::string& strPath)
-{
-  if (remove(strPath.c_str()) != 0 && errno != ENOENT)
-  {
-    fuzzFail("remove a fixture", strPath);
-  }
-}
-
-void makeFolder(const std::string& strPath)
-{
-  if (mkdir(strPath.c_str(), 0700) != 0)
-  {
-    fuzzFail("make a folder", strPath);
-  }
+  return privateFolder().file(strName);
 }
 
 namespace

@@ -5,21 +5,18 @@
 #include <cstdint>
 #include <string>
 
+#include "Files.h"
+
 // The entry of every fuzz target: libFuzzer calls it, or the replay program
 // with the bytes of each saved input.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize);
 
 // ----- files
 
-// A folder of this process's own under TMPDIR, made on first use and removed
-// with its contents at exit; targets write nowhere else.
-const std::string& privateFolder();
-std::string        privateFile(const std::string& strName);
-void               writeFile(const std::string& strPath, const std::string& strContent);
-std::string        readFile(const std::string& strPath); ///< "" when it cannot be read
-bool               fileExists(const std::string& strPath);
-void               removePath(const std::string& strPath); ///< a file or an empty folder
-void               makeFolder(const std::string& strPath);
+// A folder of this process's own, removed with its contents at exit;
+// targets write nowhere else.
+const TempFolder& privateFolder();
+std::string       privateFile(const std::string& strName);
 
 // ----- output
 

@@ -4,13 +4,19 @@
 // Input: bytes read from the front (ByteReader): layer count, rates, frame
 // count, ratios, then the pairs of every picture of every layer.
 //
-// Checked against a straightforward model of the decision that solves each
-// knapsack with the full-table reference: the optimised solver (also with a
-// fuzzed block size) gives the reference's decisions, and the run prints the
-// model's reports, warnings and errors, writes its lists and leaves its
-// carried-forward pairs. A run the model expects to fail is only made in
-// builds where a failed check returns (NDEBUG); the debug build runs the
-// layers before the failing one.
+// Checked, layer by layer, against what must hold whatever the code does:
+// the list holds increasing shared frame indices and agrees with the
+// decision table; a shared picture that needs no more bits without
+// prediction drops it, one whose extra bits reach what it saves below keeps
+// it; the candidates chosen fit the capacity, their price is the full-table
+// optimum and ties go to the later pictures (the optimised solver, also in
+// fuzzed blocks, gives the reference's choice on the same candidates); the
+// warning comes exactly when the budget is below the bits with every
+// candidate kept; the report's sums are the bits the list implies; the pairs
+// carried forward are the bits the list implies; a layer is refused, with
+// its message and no list, exactly when its budget or a sum leaves 32 bits.
+// The debug build, where a refusal aborts, runs only the layers before the
+// first one that could be refused.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -19,10 +25,13 @@
 #include <string>
 #include <vector>
 
-#include "DRAVAnalyser.h"
 #include "FullTableKnapsack.h"
 #include "FuzzSupport.h"
+#include "IntRange.h"
 #include "Knapsack.h"
+#include "Probes.h"
+#include "Scenario.h"
+#include "ToleranceBudget.h"
 
 namespace
 {
@@ -126,12 +135,196 @@ bool decodeRun(ByteReader& rcInput, Run& rcRun)
   return true;
 }
 
-// ----- the model
+// ----- one layer as its decision sees it
 
-bool fitsInt(long long llValue)
+struct LayerView
 {
-  return llValue >= INT_MIN && llValue <= INT_MAX;
+  UInt              uiLayer = 0;
+  UInt              uiLowStep = 1;  ///< spacing of the frame indices shared with the layer below
+  UInt              uiHighStep = 1; ///< spacing of the layer's own frame indices
+  float             fRatio = 1.0f;
+  Int               iAnchor = 0;
+  std::vector<Pair> aPairs; ///< [frame index], as read
+  std::vector<Pair> aLower; ///< the layer below's, as its decision carried them forward
+};
+
+LayerView viewOf(const Run& rcRun, UInt uiLayer, const std::vector<Pair>& aLower)
+{
+  LayerView cView;
+  cView.uiLayer = uiLayer;
+  cView.uiLowStep = rcRun.uiInFps / rcRun.auiFps[uiLayer - 1];
+  cView.uiHighStep = rcRun.uiInFps / rcRun.auiFps[uiLayer];
+  cView.fRatio = rcRun.afRatio[uiLayer];
+  cView.iAnchor = rcRun.aiTotals[uiLayer];
+  cView.aPairs = rcRun.aaPairs[uiLayer];
+  cView.aLower = aLower;
+  return cView;
 }
+
+// Bits the picture needs more without inter-layer prediction than with it.
+long long extraBits(const LayerView& rcView, UInt i)
+{
+  return static_cast<long long>(rcView.aPairs[i].second) - rcView.aPairs[i].first;
+}
+
+// The report's sums (with MA, without MA) for the decisions.
+std::pair<long long, long long> reportSums(const LayerView&        rcView,
+                                           const std::vector<Int>& aiDecision)
+{
+  long long llWithMA = 0;
+  long long llWithoutMA = 0;
+  for (UInt i = 0; i < rcView.aPairs.size(); i += rcView.uiHighStep)
+  {
+    const Pair& rOwn = rcView.aPairs[i];
+    const Pair& rLower = rcView.aLower[i];
+    if (i % rcView.uiLowStep != 0)
+    {
+      llWithMA += rOwn.first;
+      llWithoutMA += rOwn.first;
+    }
+    else if (aiDecision[i] == 1)
+    {
+      llWithMA += static_cast<long long>(rOwn.second) + rLower.first;
+      llWithoutMA += rOwn.second;
+    }
+    else
+    {
+      llWithMA += static_cast<long long>(rOwn.first) + rLower.first;
+      llWithoutMA += static_cast<long long>(rOwn.first) + rLower.second;
+    }
+  }
+  return {llWithMA, llWithoutMA};
+}
+
+// 1 where dropping prediction costs nothing, 0 everywhere else: every
+// candidate keeping it.
+std::vector<Int> clearDrops(const LayerView& rcView)
+{
+  std::vector<Int> aiDecision(rcView.aPairs.size(), 0);
+  for (UInt i = 0; i < aiDecision.size(); i += rcView.uiLowStep)
+  {
+    aiDecision[i] = extraBits(rcView, i) <= 0 ? 1 : 0;
+  }
+  return aiDecision;
+}
+
+// The knapsack that the layer's candidates make.
+struct Instance
+{
+  bool              bBudgetFits = false;
+  long long         llRoom = 0; ///< budget left when every candidate keeps prediction
+  Int               iCapacity = 0;
+  std::vector<UInt> auiFrame;
+  std::vector<Int>  aiWeight; ///< scaled with the capacity
+  std::vector<Int>  aiPrice;  ///< scaled with the capacity
+  bool              bPricesFit = true;
+};
+
+Instance instanceOf(const LayerView& rcView)
+{
+  Instance     cInstance;
+  const double dBudget = toleranceBudget(rcView.fRatio, rcView.iAnchor);
+  cInstance.bBudgetFits = fitsInt(dBudget);
+  if (!cInstance.bBudgetFits)
+  {
+    return cInstance;
+  }
+  // A candidate drops prediction for weight = its extra bits and saves
+  // price = the lower slot 1 minus them, both at least 1.
+  for (UInt i = 0; i < rcView.aPairs.size(); i += rcView.uiLowStep)
+  {
+    const long long llExtra = extraBits(rcView, i);
+    if (llExtra > 0 && llExtra < rcView.aLower[i].second)
+    {
+      cInstance.auiFrame.push_back(i);
+      cInstance.aiWeight.push_back(static_cast<Int>(llExtra));
+      cInstance.aiPrice.push_back(static_cast<Int>(rcView.aLower[i].second - llExtra));
+    }
+  }
+  cInstance.llRoom = static_cast<Int>(dBudget) - reportSums(rcView, clearDrops(rcView)).first;
+  // Capacity, weights and prices halved together until the capacity is at most 2^18.
+  long long llCapacity = std::max(cInstance.llRoom, 0LL);
+  int       iShift = 0;
+  for (; llCapacity > (1 << 18); iShift++)
+  {
+    llCapacity /= 2;
+  }
+  cInstance.iCapacity = static_cast<Int>(llCapacity);
+  long long llPrices = 0;
+  for (size_t k = 0; k < cInstance.auiFrame.size(); k++)
+  {
+    cInstance.aiWeight[k] >>= iShift;
+    cInstance.aiPrice[k] >>= iShift;
+    llPrices += cInstance.aiPrice[k];
+  }
+  cInstance.bPricesFit = fitsInt(static_cast<double>(llPrices));
+  return cInstance;
+}
+
+// What the layer above reads at a shared frame index: slot 0, the bits of
+// the pictures of every layer up to this one as decided; slot 1, those of
+// the chain this picture is predicted through. False when one leaves 32 bits.
+bool carriedPairs(const LayerView& rcView, const std::vector<Int>& aiDecision,
+                  std::vector<Pair>& raCarried)
+{
+  raCarried = rcView.aPairs;
+  for (UInt i = 0; i < raCarried.size(); i += rcView.uiLowStep)
+  {
+    const bool      bDrops = aiDecision[i] == 1;
+    const Int       iOwn = bDrops ? rcView.aPairs[i].second : rcView.aPairs[i].first;
+    const long long llTotal = static_cast<long long>(iOwn) + rcView.aLower[i].first;
+    const long long llChain = static_cast<long long>(iOwn) + (bDrops ? 0 : rcView.aLower[i].second);
+    if (!fitsInt(static_cast<double>(llTotal)) || !fitsInt(static_cast<double>(llChain)))
+    {
+      return false;
+    }
+    raCarried[i] = Pair(static_cast<Int>(llTotal), static_cast<Int>(llChain));
+  }
+  return true;
+}
+
+// Whether some decisions could take a report sum or a carried pair out of
+// 32 bits; the debug build does not run such a layer.
+bool sumsMayLeaveInt(const LayerView& rcView)
+{
+  long long llLow[2] = {0, 0};
+  long long llHigh[2] = {0, 0};
+  for (Int iDrop = 0; iDrop <= 1; iDrop++)
+  {
+    std::vector<Pair> aCarried;
+    if (!carriedPairs(rcView, std::vector<Int>(rcView.aPairs.size(), iDrop), aCarried))
+    {
+      return true;
+    }
+  }
+  // Each picture adds one of two amounts to each sum, whatever the others do.
+  for (UInt i = 0; i < rcView.aPairs.size(); i += rcView.uiHighStep)
+  {
+    LayerView cPicture = rcView;
+    cPicture.aPairs.assign(rcView.aPairs.size(), Pair(0, 0));
+    cPicture.aLower.assign(rcView.aPairs.size(), Pair(0, 0));
+    cPicture.aPairs[i] = rcView.aPairs[i];
+    cPicture.aLower[i] = rcView.aLower[i];
+    std::vector<Int> aiOne(rcView.aPairs.size(), 0);
+    const auto       cKeep = reportSums(cPicture, aiOne);
+    aiOne[i] = 1;
+    const auto cDrop = reportSums(cPicture, aiOne);
+    llLow[0] += std::min(cKeep.first, cDrop.first);
+    llHigh[0] += std::max(cKeep.first, cDrop.first);
+    llLow[1] += std::min(cKeep.second, cDrop.second);
+    llHigh[1] += std::max(cKeep.second, cDrop.second);
+  }
+  return !fitsInt(static_cast<double>(llLow[0])) || !fitsInt(static_cast<double>(llHigh[0])) ||
+         !fitsInt(static_cast<double>(llLow[1])) || !fitsInt(static_cast<double>(llHigh[1]));
+}
+
+[[maybe_unused]] bool mayBeRefused(const LayerView& rcView)
+{
+  const Instance cInstance = instanceOf(rcView);
+  return !cInstance.bBudgetFits || !cInstance.bPricesFit || sumsMayLeaveInt(rcView);
+}
+
+// ----- the checks
 
 std::string formatted(const char* pcFormat, double dValue)
 {
@@ -140,49 +333,14 @@ std::string formatted(const char* pcFormat, double dValue)
   return acText;
 }
 
-std::string reportText(UInt uiLayer, Int iAnchor, float fRatio, long long llWithMA,
-                       long long llWithoutMA)
-{
-  const float fAnchor = static_cast<float>(iAnchor);
-  return "\n" + std::string(60, '#') + "\n Layer : " + std::to_string(uiLayer) +
-         "\n Anchor bits : " + std::to_string(iAnchor) +
-         "\n Tolerated loss as requiring : " + formatted("%.2f", fRatio * 100.0f) +
-         "%\n Theoretical bits with MA : " + std::to_string(llWithMA) +
-         "\n Ratio (theoretical bits with MA/anchor bits) : " +
-         formatted("%.2f", static_cast<float>(llWithMA) * 100.0f / fAnchor) +
-         "%\n Theoretical bits without MA : " + std::to_string(llWithoutMA) +
-         "\n Ratio (theoretical bits without MA/anchor bits) : " +
-         formatted("%.2f", static_cast<float>(llWithoutMA) * 100.0f / fAnchor) + "%\n";
-}
-
-// ratio x anchor + 0.5 from the anchor in single precision; the release
-// build rounds the product to single precision first.
-double budget(float fRatio, Int iAnchor)
-{
-  const float fAnchor = static_cast<float>(iAnchor);
-#ifdef NDEBUG
-  return static_cast<double>(fRatio * fAnchor) + 0.5;
-#else
-  return static_cast<double>(fRatio) * static_cast<double>(fAnchor) + 0.5;
-#endif
-}
-
-std::string idList(const std::vector<Int>& aiDecision, UInt uiLowStep)
-{
-  std::string strList;
-  for (UInt i = 0; i < aiDecision.size(); i += uiLowStep)
-  {
-    strList += aiDecision[i] == 1 ? std::to_string(i) + "\n" : "";
-  }
-  return strList;
-}
-
 // Solves with the reference and checks the optimised solver against it.
-std::vector<Int> solveCandidates(const std::vector<Int>& aiWeight, const std::vector<Int>& aiPrice,
-                                 Int iCapacity, Int iBlockItems)
+std::vector<Int> solveCandidates(const Instance& rcInstance, Int iBlockItems)
 {
-  const Int        iNumber = static_cast<Int>(aiWeight.size());
-  std::vector<Int> aiReference(aiWeight.size(), -1);
+  const std::vector<Int>& aiWeight = rcInstance.aiWeight;
+  const std::vector<Int>& aiPrice = rcInstance.aiPrice;
+  const Int               iNumber = static_cast<Int>(aiWeight.size());
+  const Int               iCapacity = rcInstance.iCapacity;
+  std::vector<Int>        aiReference(aiWeight.size(), -1);
   fullTableKnapsack(iNumber, aiWeight.data(), aiPrice.data(), iCapacity, aiReference.data());
   std::vector<Int> aiFast(aiWeight.size(), -1);
   FUZZ_CHECK(solveKnapsack(iNumber, aiWeight.data(), aiPrice.data(), iCapacity, aiFast.data()),
@@ -203,202 +361,203 @@ std::vector<Int> solveCandidates(const std::vector<Int>& aiWeight, const std::ve
   return aiReference;
 }
 
-struct Outcome
+long long sumOfChosen(const std::vector<Int>& aiValue, const std::vector<Int>& aiChosen)
 {
-  std::string                    strOut;
-  std::vector<std::string>       astrLists;         ///< layers 1 up to the failing one (excluded)
-  UInt                           uiFailedLayer = 0; ///< 0 when every layer passes
-  size_t                         uiFailedLayerOut = 0; ///< where the failing layer's output starts
-  std::vector<std::vector<Pair>> aaPairs;              ///< after every layer was decided
-};
+  long long llSum = 0;
+  for (size_t k = 0; k < aiValue.size(); k++)
+  {
+    llSum += aiChosen[k] == 1 ? aiValue[k] : 0;
+  }
+  return llSum;
+}
 
-// One layer's decision; false when it is turned away.
-bool modelLayer(Run& rcRun, UInt uiLayer, Outcome& rcOutcome)
+// The decisions of a layer that went past its knapsack.
+void checkDecisions(const LayerView& rcView, const Instance& rcInstance,
+                    const std::vector<Int>& aiDecision, Int iBlockItems, const std::string& strRun)
 {
-  const UInt               uiLowStep = rcRun.uiInFps / rcRun.auiFps[uiLayer - 1];
-  const UInt               uiHighStep = rcRun.uiInFps / rcRun.auiFps[uiLayer];
-  std::vector<Pair>&       aPairs = rcRun.aaPairs[uiLayer];
-  const std::vector<Pair>& aLower = rcRun.aaPairs[uiLayer - 1];
-  const std::string        strLayer = std::to_string(uiLayer);
-  const std::string        strSumsError =
+  const std::string strAt = strRun + "\nlayer " + std::to_string(rcView.uiLayer) + " frame ";
+  for (UInt i = 0; i < aiDecision.size(); i++)
+  {
+    const std::string strWhere = strAt + std::to_string(i);
+    FUZZ_CHECK(aiDecision[i] == 0 || aiDecision[i] == 1, strWhere);
+    if (i % rcView.uiLowStep != 0)
+    {
+      FUZZ_CHECK(aiDecision[i] == 0, "only shared pictures drop prediction: " + strWhere);
+    }
+    else if (extraBits(rcView, i) <= 0)
+    {
+      FUZZ_CHECK(aiDecision[i] == 1, "dropping that costs nothing is taken: " + strWhere);
+    }
+    else if (extraBits(rcView, i) >= rcView.aLower[i].second)
+    {
+      FUZZ_CHECK(aiDecision[i] == 0, "dropping that does not pay is left: " + strWhere);
+    }
+  }
+  if (rcInstance.auiFrame.empty())
+  {
+    return;
+  }
+  std::vector<Int> aiChosen;
+  for (UInt uiFrame : rcInstance.auiFrame)
+  {
+    aiChosen.push_back(aiDecision[uiFrame]);
+  }
+  const std::vector<Int> aiBest = solveCandidates(rcInstance, iBlockItems);
+  const std::string      strLayer = strRun + "\nlayer " + std::to_string(rcView.uiLayer);
+  FUZZ_CHECK(sumOfChosen(rcInstance.aiWeight, aiChosen) <= rcInstance.iCapacity,
+             "the chosen candidates fit the capacity: " + strLayer);
+  FUZZ_CHECK(sumOfChosen(rcInstance.aiPrice, aiChosen) == sumOfChosen(rcInstance.aiPrice, aiBest),
+             "the chosen candidates have the best price: " + strLayer);
+  FUZZ_CHECK(aiChosen == aiBest, "ties go to the later pictures: " + strLayer);
+}
+
+// Appends what deciding the layer prints; true when it is decided, false
+// when it is refused. raCarried gets the pairs the layer above reads.
+bool checkLayer(const LayerView& rcView, const std::vector<Int>& aiDecision, Int iBlockItems,
+                const std::string& strRun, std::string& rstrOut, std::vector<Pair>& raCarried)
+{
+  const std::string strLayer = std::to_string(rcView.uiLayer);
+  const std::string strSumsError =
       "\n Error : The bit sums are out of range on layer " + strLayer + "\n";
-
-  const double dBudget = budget(rcRun.afRatio[uiLayer], rcRun.aiTotals[uiLayer]);
-  if (!(dBudget > -2147483649.0 && dBudget < 2147483648.0))
+  const Instance cInstance = instanceOf(rcView);
+  if (!cInstance.bBudgetFits)
   {
-    rcOutcome.strOut +=
-        "\n Error : The tolerance budget is out of range on layer " + strLayer + "\n";
+    rstrOut += "\n Error : The tolerance budget is out of range on layer " + strLayer + "\n";
     return false;
   }
-  long long         llLeft = static_cast<Int>(dBudget);
-  std::vector<Int>  aiDecision(rcRun.uiFrameNum, 0);
-  std::vector<Int>  aiWeight, aiPrice;
-  std::vector<UInt> auiCandidate;
-  for (UInt i = 0; i < rcRun.uiFrameNum; i += uiHighStep)
+  if (cInstance.llRoom < 0)
   {
-    const long long llDelta = static_cast<long long>(aPairs[i].second) - aPairs[i].first;
-    if (i % uiLowStep != 0)
-    {
-      llLeft -= aPairs[i].first;
-    }
-    else if (llDelta <= 0)
-    {
-      aiDecision[i] = 1;
-      llLeft -= static_cast<long long>(aPairs[i].second) + aLower[i].first;
-    }
-    else
-    {
-      if (llDelta < aLower[i].second)
-      {
-        auiCandidate.push_back(i);
-        aiWeight.push_back(static_cast<Int>(llDelta));
-        aiPrice.push_back(static_cast<Int>(aLower[i].second - llDelta));
-      }
-      llLeft -= static_cast<long long>(aPairs[i].first) + aLower[i].first;
-    }
+    rstrOut += "\n Warning : The constrain is too tight on layer " + strLayer + "\n";
   }
-  if (llLeft < 0)
+  if (!cInstance.bPricesFit)
   {
-    rcOutcome.strOut += "\n Warning : The constrain is too tight on layer " + strLayer + "\n";
-    llLeft = 0;
-  }
-  int iShift = 0;
-  for (; llLeft > 0x40000; iShift++)
-  {
-    llLeft >>= 1;
-  }
-  long long llPrices = 0;
-  for (size_t k = 0; k < aiWeight.size(); k++)
-  {
-    aiWeight[k] >>= iShift;
-    aiPrice[k] >>= iShift;
-    llPrices += aiPrice[k];
-  }
-  if (!fitsInt(llPrices))
-  {
-    rcOutcome.strOut += strSumsError;
+    rstrOut += strSumsError;
     return false;
   }
-  if (!auiCandidate.empty())
+  checkDecisions(rcView, cInstance, aiDecision, iBlockItems, strRun);
+  const std::pair<long long, long long> cSums = reportSums(rcView, aiDecision);
+  if (!fitsInt(static_cast<double>(cSums.first)) || !fitsInt(static_cast<double>(cSums.second)))
   {
-    const std::vector<Int> aiTaken =
-        solveCandidates(aiWeight, aiPrice, static_cast<Int>(llLeft), rcRun.iBlockItems);
-    for (size_t k = 0; k < auiCandidate.size(); k++)
-    {
-      aiDecision[auiCandidate[k]] = aiTaken[k];
-    }
-  }
-
-  long long llWithMA = 0, llWithoutMA = 0;
-  for (UInt i = 0; i < rcRun.uiFrameNum; i += uiHighStep)
-  {
-    if (i % uiLowStep != 0)
-    {
-      llWithMA += aPairs[i].first;
-      llWithoutMA += aPairs[i].first;
-    }
-    else if (aiDecision[i] == 1)
-    {
-      llWithMA += static_cast<long long>(aPairs[i].second) + aLower[i].first;
-      llWithoutMA += aPairs[i].second;
-    }
-    else
-    {
-      llWithMA += static_cast<long long>(aPairs[i].first) + aLower[i].first;
-      llWithoutMA += static_cast<long long>(aPairs[i].first) + aLower[i].second;
-    }
-  }
-  if (!fitsInt(llWithMA) || !fitsInt(llWithoutMA))
-  {
-    rcOutcome.strOut += strSumsError;
+    rstrOut += strSumsError;
     return false;
   }
-  rcOutcome.strOut +=
-      reportText(uiLayer, rcRun.aiTotals[uiLayer], rcRun.afRatio[uiLayer], llWithMA, llWithoutMA);
-
-  for (UInt i = 0; i < rcRun.uiFrameNum; i += uiLowStep)
+  rstrOut += reportFromSums(static_cast<int>(rcView.uiLayer), rcView.iAnchor, rcView.fRatio,
+                            static_cast<Int>(cSums.first), static_cast<Int>(cSums.second));
+  if (!carriedPairs(rcView, aiDecision, raCarried))
   {
-    const Int       iOwn = aiDecision[i] == 1 ? aPairs[i].second : aPairs[i].first;
-    const long long llTotal = static_cast<long long>(iOwn) + aLower[i].first;
-    const long long llChain =
-        static_cast<long long>(iOwn) + (aiDecision[i] == 1 ? 0 : aLower[i].second);
-    if (!fitsInt(llTotal) || !fitsInt(llChain))
-    {
-      rcOutcome.strOut += strSumsError;
-      return false;
-    }
-    aPairs[i] = Pair(static_cast<Int>(llTotal), static_cast<Int>(llChain));
+    rstrOut += strSumsError;
+    return false;
   }
-  rcOutcome.astrLists.push_back(idList(aiDecision, uiLowStep));
   return true;
 }
 
-Outcome modelRun(Run cRun)
+// The decisions a list file states: one frame index a line, increasing,
+// each shared with the layer below and below the frame count.
+std::vector<Int> listedDecisions(const std::string& strList, const LayerView& rcView,
+                                 const std::string& strRun)
 {
-  Outcome cOutcome;
-  for (UInt uiLayer = 1; uiLayer < cRun.auiFps.size(); uiLayer++)
+  std::vector<Int> aiDecision(rcView.aPairs.size(), 0);
+  long long        llLast = -1;
+  size_t           uiFrom = 0;
+  while (uiFrom < strList.size())
   {
-    const size_t uiLayerOut = cOutcome.strOut.size();
-    if (!modelLayer(cRun, uiLayer, cOutcome))
-    {
-      cOutcome.uiFailedLayer = uiLayer;
-      cOutcome.uiFailedLayerOut = uiLayerOut;
-      break;
-    }
+    const size_t      uiEnd = strList.find('\n', uiFrom);
+    const std::string strLine = strList.substr(uiFrom, uiEnd - uiFrom);
+    FUZZ_CHECK(uiEnd != std::string::npos && !strLine.empty() && strLine.size() < 10 &&
+                   strLine.find_first_not_of("0123456789") == std::string::npos,
+               "a list line is a frame index: " + printable(strList) + "\n" + strRun);
+    const long long llFrame = std::stoll(strLine);
+    FUZZ_CHECK(llFrame > llLast && llFrame < static_cast<long long>(aiDecision.size()) &&
+                   llFrame % rcView.uiLowStep == 0,
+               "listed indices increase and are shared: " + printable(strList) + "\n" + strRun);
+    aiDecision[static_cast<size_t>(llFrame)] = 1;
+    llLast = llFrame;
+    uiFrom = uiEnd + 1;
   }
-  cOutcome.aaPairs = cRun.aaPairs;
-  return cOutcome;
+  return aiDecision;
 }
 
 // ----- the analyser
 
-struct ParametersProbe : DRAVParameters
+std::string listPath(UInt uiLayer)
 {
-  explicit ParametersProbe(const Run& rcRun)
-  {
-    m_uiLayerNum = static_cast<UInt>(rcRun.auiFps.size());
-    m_uiFrameNum = rcRun.uiFrameNum;
-    m_uiInFps = rcRun.uiInFps;
-    m_pcLayerParameters = new LayerParameters[m_uiLayerNum];
-    for (UInt uiLayer = 0; uiLayer < m_uiLayerNum; uiLayer++)
-    {
-      m_pcLayerParameters[uiLayer].m_uiFps = rcRun.auiFps[uiLayer];
-      m_pcLayerParameters[uiLayer].m_fTolerableRatio = rcRun.afRatio[uiLayer];
-      m_pcLayerParameters[uiLayer].m_strOutputFile = listPath(uiLayer);
-    }
-  }
+  return privateFile(decisionsName(uiLayer));
+}
 
-  static std::string listPath(UInt uiLayer)
+void loadRun(ParametersProbe& rcParameters, AnalyserProbe& rcAnalyser, const Run& rcRun)
+{
+  std::vector<LayerParameters> acLayers(rcRun.auiFps.size());
+  for (size_t uiLayer = 0; uiLayer < acLayers.size(); uiLayer++)
   {
-    return privateFile("l" + std::to_string(uiLayer) + "_decisions.txt");
+    acLayers[uiLayer].m_uiFps = rcRun.auiFps[uiLayer];
+    acLayers[uiLayer].m_fTolerableRatio = rcRun.afRatio[uiLayer];
+    acLayers[uiLayer].m_strOutputFile = listPath(static_cast<UInt>(uiLayer));
   }
+  rcParameters.set(rcRun.uiFrameNum, rcRun.uiInFps, acLayers);
+  FUZZ_CHECK(rcAnalyser.xInitData() == Err::m_nOK, "tables allocated");
+  for (UInt uiLayer = 0; uiLayer < acLayers.size(); uiLayer++)
+  {
+    for (UInt uiFrame = 0; uiFrame < rcRun.uiFrameNum; uiFrame++)
+    {
+      const Pair& rPair = rcRun.aaPairs[uiLayer][uiFrame];
+      rcAnalyser.setBits(uiLayer, uiFrame, rPair.first, rPair.second);
+    }
+    rcAnalyser.setTotalBits(uiLayer, rcRun.aiTotals[uiLayer]);
+  }
+}
+
+std::vector<Pair> pairsOf(const AnalyserProbe& rcAnalyser, UInt uiLayer, UInt uiFrameNum)
+{
+  std::vector<Pair> aPairs;
+  for (UInt uiFrame = 0; uiFrame < uiFrameNum; uiFrame++)
+  {
+    aPairs.emplace_back(rcAnalyser.bits(uiLayer, uiFrame, 0), rcAnalyser.bits(uiLayer, uiFrame, 1));
+  }
+  return aPairs;
+}
+
+std::vector<Int> decisionsOf(const AnalyserProbe& rcAnalyser, UInt uiLayer, UInt uiFrameNum)
+{
+  std::vector<Int> aiDecision;
+  for (UInt uiFrame = 0; uiFrame < uiFrameNum; uiFrame++)
+  {
+    aiDecision.push_back(rcAnalyser.decision(uiLayer, uiFrame));
+  }
+  return aiDecision;
+}
+
+struct Passes
+{
+  UInt uiLayers = 0; ///< layers decided or refused, in increasing order from 1
+  bool bOK = true;   ///< what go returned was Err::m_nOK
 };
 
-struct AnalyserProbe : DRAVAnalyser
+// Runs the layers as go does. The debug build stops before a layer that
+// could be refused, since a refusal aborts there.
+Passes runLayers(AnalyserProbe& rcAnalyser, const Run& rcRun, const std::string& strRun)
 {
-  AnalyserProbe(DRAVParameters* pcParameters, const Run& rcRun)
+  const UInt uiLayers = static_cast<UInt>(rcRun.auiFps.size());
+  Passes     cPasses;
+#ifdef NDEBUG
+  (void)strRun;
+  cPasses.bOK = rcAnalyser.go() == Err::m_nOK;
+  cPasses.uiLayers = uiLayers - 1;
+#else
+  for (UInt uiLayer = 1; uiLayer < uiLayers; uiLayer++)
   {
-    m_pcDRAVParameters = pcParameters;
-    FUZZ_CHECK(xInitData() == Err::m_nOK, "tables allocated");
-    for (size_t uiLayer = 0; uiLayer < rcRun.aaPairs.size(); uiLayer++)
+    const LayerView cView =
+        viewOf(rcRun, uiLayer, pairsOf(rcAnalyser, uiLayer - 1, rcRun.uiFrameNum));
+    if (mayBeRefused(cView))
     {
-      for (UInt uiFrame = 0; uiFrame < rcRun.uiFrameNum; uiFrame++)
-      {
-        m_aaaiFrameBits[uiLayer][uiFrame][0] = rcRun.aaPairs[uiLayer][uiFrame].first;
-        m_aaaiFrameBits[uiLayer][uiFrame][1] = rcRun.aaPairs[uiLayer][uiFrame].second;
-      }
-      m_aiTotalBits[uiLayer] = rcRun.aiTotals[uiLayer];
+      break;
     }
+    FUZZ_CHECK(rcAnalyser.xProcessLayer(static_cast<int>(uiLayer)) == Err::m_nOK, strRun);
+    FUZZ_CHECK(rcAnalyser.xDumpLayer(static_cast<int>(uiLayer)) == Err::m_nOK, strRun);
+    cPasses.uiLayers = uiLayer;
   }
-  ~AnalyserProbe() { xUninitData(); }
-
-  using DRAVAnalyser::xDumpLayer;
-  using DRAVAnalyser::xProcessLayer;
-  Pair pair(size_t uiLayer, UInt uiFrame) const
-  {
-    return Pair(m_aaaiFrameBits[uiLayer][uiFrame][0], m_aaaiFrameBits[uiLayer][uiFrame][1]);
-  }
-};
+#endif
+  return cPasses;
+}
 
 std::string describe(const Run& rcRun)
 {
@@ -426,66 +585,57 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   {
     return 0;
   }
-  const Outcome cExpected = modelRun(cRun);
-  const UInt    uiLayers = static_cast<UInt>(cRun.auiFps.size());
+  const UInt        uiLayers = static_cast<UInt>(cRun.auiFps.size());
+  const std::string strRun = describe(cRun);
   for (UInt uiLayer = 0; uiLayer < uiLayers; uiLayer++)
   {
-    removePath(ParametersProbe::listPath(uiLayer));
+    removePath(listPath(uiLayer));
   }
 
-  ParametersProbe cParameters(cRun);
-  AnalyserProbe   cAnalyser(&cParameters, cRun);
-  OutputCapture   cOutput(false);
-#ifdef NDEBUG
-  const bool bWholeRun = true;
-#else
-  const bool bWholeRun = cExpected.uiFailedLayer == 0; // a failed check would abort
-#endif
-  if (bWholeRun)
-  {
-    const ErrVal nRun = cAnalyser.go();
-    FUZZ_CHECK((nRun == Err::m_nOK) == (cExpected.uiFailedLayer == 0), describe(cRun));
-  }
-  else
-  {
-    for (UInt uiLayer = 1; uiLayer < cExpected.uiFailedLayer; uiLayer++)
-    {
-      FUZZ_CHECK(cAnalyser.xProcessLayer(static_cast<int>(uiLayer)) == Err::m_nOK, describe(cRun));
-      FUZZ_CHECK(cAnalyser.xDumpLayer(static_cast<int>(uiLayer)) == Err::m_nOK, describe(cRun));
-    }
-  }
+  ParametersProbe cParameters;
+  AnalyserProbe   cAnalyser(&cParameters);
+  loadRun(cParameters, cAnalyser, cRun);
+  OutputCapture     cOutput(false);
+  const Passes      cPasses = runLayers(cAnalyser, cRun, strRun);
   const std::string strOut = cOutput.out();
-  const std::string strExpectedOut =
-      bWholeRun ? cExpected.strOut : cExpected.strOut.substr(0, cExpected.uiFailedLayerOut);
-  FUZZ_CHECK(strOut == strExpectedOut,
-             describe(cRun) + "\nprinted:\n" + strOut + "\nexpected:\n" + strExpectedOut);
 
-  FUZZ_CHECK(!fileExists(ParametersProbe::listPath(0)), "no list for the base layer");
-  for (UInt uiLayer = 1; uiLayer < uiLayers; uiLayer++)
+  std::string       strExpected;
+  std::vector<Pair> aLower = cRun.aaPairs[0];
+  UInt              uiLayer = 1;
+  bool              bRefused = false;
+  for (; uiLayer <= cPasses.uiLayers && !bRefused; uiLayer++)
   {
-    const std::string strPath = ParametersProbe::listPath(uiLayer);
-    if (uiLayer <= cExpected.astrLists.size())
+    const LayerView   cView = viewOf(cRun, uiLayer, aLower);
+    const std::string strList = listPath(uiLayer);
+    std::vector<Int>  aiDecision = decisionsOf(cAnalyser, uiLayer, cRun.uiFrameNum);
+    const bool        bListed = fileExists(strList);
+    if (bListed)
     {
-      FUZZ_CHECK(readFile(strPath) == cExpected.astrLists[uiLayer - 1],
-                 describe(cRun) + "\nlayer " + std::to_string(uiLayer) + " list:\n" +
-                     readFile(strPath) + "\nexpected:\n" + cExpected.astrLists[uiLayer - 1]);
+      FUZZ_CHECK(listedDecisions(readFile(strList), cView, strRun) == aiDecision,
+                 "the list states the decisions: layer " + std::to_string(uiLayer) + "\n" + strRun);
     }
-    else
+    std::vector<Pair> aCarried;
+    const bool        bDecided =
+        checkLayer(cView, aiDecision, cRun.iBlockItems, strRun, strExpected, aCarried);
+    FUZZ_CHECK(bDecided == bListed,
+               "a list exactly for a decided layer: " + std::to_string(uiLayer) + "\n" + strRun);
+    bRefused = !bDecided;
+    if (bRefused)
     {
-      FUZZ_CHECK(!fileExists(strPath), "no list once a layer failed: " + describe(cRun));
+      continue;
     }
+    FUZZ_CHECK(pairsOf(cAnalyser, uiLayer, cRun.uiFrameNum) == aCarried,
+               "carried forward: layer " + std::to_string(uiLayer) + "\n" + strRun);
+    aLower = aCarried;
   }
-  if (cExpected.uiFailedLayer == 0)
+  FUZZ_CHECK(cPasses.bOK == !bRefused, "go fails exactly on a refused layer: " + strRun);
+  FUZZ_CHECK(strOut == strExpected,
+             strRun + "\nprinted:\n" + strOut + "\nexpected:\n" + strExpected);
+  FUZZ_CHECK(pairsOf(cAnalyser, 0, cRun.uiFrameNum) == cRun.aaPairs[0], "base layer untouched");
+  FUZZ_CHECK(!fileExists(listPath(0)), "no list for the base layer");
+  for (; uiLayer < uiLayers; uiLayer++)
   {
-    for (UInt uiLayer = 0; uiLayer < uiLayers; uiLayer++)
-    {
-      for (UInt uiFrame = 0; uiFrame < cRun.uiFrameNum; uiFrame++)
-      {
-        FUZZ_CHECK(cAnalyser.pair(uiLayer, uiFrame) == cExpected.aaPairs[uiLayer][uiFrame],
-                   describe(cRun) + "\ncarried forward: layer " + std::to_string(uiLayer) +
-                       " frame " + std::to_string(uiFrame));
-      }
-    }
+    FUZZ_CHECK(!fileExists(listPath(uiLayer)), "no list after a refused layer: " + strRun);
   }
   return 0;
 }
