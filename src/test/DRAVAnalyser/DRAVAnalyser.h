@@ -11,7 +11,7 @@
 class DRAVAnalyser
 {
 protected:
-  // ----- construction and lifetime
+  // ----- construction: objects come only from create and end in destroy
   DRAVAnalyser();    ///< every member null
   ~DRAVAnalyser() {} ///< nothing: destroy releases the tables
 
@@ -48,17 +48,18 @@ protected:
   long long xWalkPictures(int iLayer, Int iTolerated, Int* piWeight, Int* piPrice, Int* piPOCMap,
                           Int& riIndex);
   /// Halves the room left, the weights and the prices until the room fits the
-  /// knapsack's largest capacity, which riTolerated then holds.
+  /// knapsack's largest capacity, which riTolerated then holds; refuses prices
+  /// whose sum leaves the Int range.
   ErrVal xScaleCandidates(int iLayer, long long llLeft, Int iIndex, Int* piWeight, Int* piPrice,
                           Int& riTolerated);
   /// Rewrites the layer's pairs at its shared frame indices for the layer above.
   ErrVal xCarryForward(int iLayer);
 
   // ----- shared by reading, deciding and reporting a layer
-  UInt xFrameStep(int iLayer); ///< input frame rate / the layer's frame rate
-  /// Both print the out-of-range error of the layer and fail unless the value is an Int.
-  ErrVal xCheckBudget(double dBudget, int iLayer);
-  ErrVal xCheckBitSum(long long llSum, int iLayer);
+  UInt   xFrameStep(int iLayer); ///< input frame rate / the layer's frame rate
+  ErrVal xCheckBudget(double dBudget,
+                      int    iLayer); ///< the budget's out-of-range error unless an Int
+  ErrVal xCheckBitSum(long long llSum, int iLayer); ///< the sums' out-of-range error unless an Int
 
 protected:
   DRAVParameters* m_pcDRAVParameters; ///< the run's settings, not owned
