@@ -56,10 +56,9 @@ protected:
   ErrVal xCarryForward(int iLayer);
 
   // ----- shared by reading, deciding and reporting a layer
-  UInt   xFrameStep(int iLayer); ///< input frame rate / the layer's frame rate
-  ErrVal xCheckBudget(double dBudget,
-                      int    iLayer); ///< the budget's out-of-range error unless an Int
-  ErrVal xCheckBitSum(long long llSum, int iLayer); ///< the sums' out-of-range error unless an Int
+  UInt   xFrameStep(int iLayer);                    ///< input frame rate / the layer's rate
+  ErrVal xCheckBudget(double dBudget, int iLayer);  ///< out-of-range error unless an Int
+  ErrVal xCheckBitSum(long long llSum, int iLayer); ///< out-of-range error unless an Int
 
 protected:
   DRAVParameters* m_pcDRAVParameters; ///< the run's settings, not owned
