@@ -22,7 +22,7 @@
 #include "DRAVAnalyser.h"
 #include "FullTableKnapsack.h"
 #include "FuzzSupport.h"
-#include "Knapsack.h"
+#include "knapsack/Knapsack.h"
 
 namespace
 {
