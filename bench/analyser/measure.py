@@ -2,18 +2,20 @@
 """Runs the analyser's benchmarks and prints each target's measured figure
 beside its goal.
 
-usage: measure.py BUILD_DIR INPUT_DIR [--smoke]
+usage: measure.py BUILD_DIR INPUT_DIR [--baseline PROGRAM NAME] [--smoke]
 
 BUILD_DIR is a release build with DRAV_BUILD_BENCH on; INPUT_DIR holds the
-cases that make_inputs.py wrote. First the solver's ways of holding its
-decision bits are checked against each other and the full table, in
-process. Whole programs are timed with hyperfine (median of several runs,
-one program after the other) and their peak memory read from /usr/bin/time
-(the maximum resident set size). Before anything is timed, every program
-that takes part in a comparison runs once in a folder of its own, and its
-standard output and decision lists must be byte-identical to the others';
-a difference ends the script with status 1. A missed goal is only reported.
-A full run ends with how time and memory grow (make_inputs.py --growth).
+cases that make_inputs.py wrote; PROGRAM is the analyser built from the
+earlier commit NAME that the targets compare with (without it, the solver's
+own figures only). First the solver's ways of holding its decision bits are
+checked against each other and the full table, in process. Whole programs
+are timed with hyperfine (median of several runs, one program after the
+other) and their peak memory read from /usr/bin/time (the maximum resident
+set size). Before anything is timed, every program that takes part in a
+comparison runs once in a folder of its own, and its standard output and
+decision lists must be byte-identical to the others'; a difference ends the
+script with status 1. A missed goal is only reported. A full run ends with
+how time and memory grow (make_inputs.py --growth).
 """
 import json
 import os
@@ -21,10 +23,9 @@ import shutil
 import subprocess
 import sys
 
+# name: program, relative to the build folder or absolute (--baseline adds one)
 PROGRAMS = {
     "solver": "src/test/DRAVAnalyser/DRAVAnalyser",
-    "full table": "bench/analyser/DRAVAnalyserFullTable",
-    "one pass": "bench/analyser/DRAVAnalyserSinglePass",
 }
 
 
@@ -124,33 +125,38 @@ def memory(kib):
     return "%.0f MiB" % (kib / 1024) if kib < 1024 * 1024 else "%.2f GiB" % (kib / 1024 ** 2)
 
 
-def compare_with_full_table(build, folder, outcome, runs, time_goal, memory_goal):
-    peaks = run_once(build, folder, ["solver", "full table"])
-    times = median_times(build, folder, runs)
-    outcome.section("%s: %s" % (os.path.basename(folder), summary_of(folder)))
-    ratio = times["full table"] / times["solver"]
-    outcome.add("run time, full table / solver", ">= %dx" % time_goal,
-                "%.1fx (%s / %s)" % (ratio, seconds(times["full table"]), seconds(times["solver"])),
+def compare_with_baseline(build, folder, outcome, baseline, runs, time_goal):
+    """The solver against the baseline: run time at least time_goal times
+    faster, peak memory never above the baseline's."""
+    peaks = run_once(build, folder, ["solver", baseline])
+    times = median_times(build, folder, {"solver": runs, baseline: runs})
+    ratio = times[baseline] / times["solver"]
+    label = "run time, %s / solver%s" % (baseline, " (not slower)" if time_goal == 1 else "")
+    outcome.add(label, ">= %gx" % time_goal,
+                "%.2fx (%s / %s)" % (ratio, seconds(times[baseline]), seconds(times["solver"])),
                 ratio >= time_goal)
-    ratio = peaks["full table"] / peaks["solver"]
-    outcome.add("peak memory, full table / solver", ">= %dx" % memory_goal,
-                "%.1fx (%s / %s)" % (ratio, memory(peaks["full table"]), memory(peaks["solver"])),
-                ratio >= memory_goal)
+    outcome.add("peak memory, solver / %s" % baseline, "<= 1x",
+                "%.3fx (%s / %s)" % (peaks["solver"] / peaks[baseline], memory(peaks["solver"]),
+                                     memory(peaks[baseline])),
+                peaks["solver"] <= peaks[baseline])
+    return times, peaks
 
 
-def long_layer(build, folder, outcome, runs):
-    peaks = run_once(build, folder, ["solver", "one pass"])
-    times = median_times(build, folder, {"solver": runs, "one pass": runs})
+def analyser_case(build, folder, outcome, baseline, runs, time_goal):
+    """One generated case: against the baseline when there is one."""
     outcome.section("%s: %s" % (os.path.basename(folder), summary_of(folder)))
+    if baseline:
+        return compare_with_baseline(build, folder, outcome, baseline, runs, time_goal)
+    peaks = run_once(build, folder, ["solver"])
+    times = median_times(build, folder, {"solver": runs})
+    outcome.add("run time (no baseline to compare with)", "-", seconds(times["solver"]), True)
+    return times, peaks
+
+
+def long_layer(build, folder, outcome, baseline, runs):
+    times, peaks = analyser_case(build, folder, outcome, baseline, runs, 2.5)
     outcome.add("run time", "< 10 s", seconds(times["solver"]), times["solver"] < 10)
-    outcome.add("peak memory", "< 4 GiB", memory(peaks["solver"]), peaks["solver"] < 4 << 20)
-    outcome.add("stretch: peak memory", "< 1 GiB", memory(peaks["solver"]),
-                peaks["solver"] < 1 << 20)
-    ratio = times["solver"] / times["one pass"]
-    outcome.add("stretch: run time / one pass holding every bit", "<= 2x",
-                "%.2fx (%s / %s, %s)" % (ratio, seconds(times["solver"]),
-                                         seconds(times["one pass"]), memory(peaks["one pass"])),
-                ratio <= 2)
+    outcome.add("peak memory", "< 1 GiB", memory(peaks["solver"]), peaks["solver"] < 1 << 20)
 
 
 def growth(build, inputs):
@@ -192,11 +198,18 @@ def kernel(build, workdir, outcome, smoke):
     outcome.section("knapsack kernel, in process (table cells = items x (capacity + 1))")
     cells = "262144" if not smoke else "4096"
     portable = found["RowUpdate/portable/" + cells]["cells/s"]
-    vectorised = found.get("RowUpdate/avx2/" + cells, {}).get("cells/s")
-    if vectorised is not None:
-        outcome.add("row update, %s cells, vectorised" % cells, "several G/s",
-                    "%.2f G cells/s (portable %.2f G)" % (vectorised / 1e9, portable / 1e9),
-                    vectorised >= 2e9)
+    for name in ("avx2", "avx512"):
+        vectorised = found.get("RowUpdate/%s/%s" % (name, cells), {}).get("cells/s")
+        if vectorised is not None:
+            outcome.add("row update, %s cells, %s" % (cells, name), "several G/s",
+                        "%.2f G cells/s (portable %.2f G)" % (vectorised / 1e9, portable / 1e9),
+                        vectorised >= 2e9)
+    fast = found.get("Solver/100000/262144/load3")
+    single = found.get("OnePass/100000/262144/load3")
+    if fast and single:
+        ratio = fast["real_time"] / single["real_time"]
+        outcome.add("solve 100000 x 262144: solver / one pass holding every bit", "<= 2x",
+                    "%.2fx" % ratio, ratio <= 2)
     size = "300/65536" if smoke else "3000/262144"
     for load in ("load3", "load1500"):
         fast = found.get("Solver/%s/%s" % (size, load))
@@ -209,18 +222,22 @@ def kernel(build, workdir, outcome, smoke):
 
 
 def main():
-    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] != "--smoke"):
+    args = sys.argv[1:]
+    smoke = args[-1:] == ["--smoke"]
+    args = args[:-1] if smoke else args
+    baseline = None
+    if len(args) == 5 and args[2] == "--baseline":
+        baseline = args[4]
+        PROGRAMS[baseline] = os.path.abspath(args[3])
+    elif len(args) != 2:
         sys.exit(__doc__.splitlines()[3])
-    build, inputs = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    smoke = len(sys.argv) == 4
+    build, inputs = os.path.abspath(args[0]), os.path.abspath(args[1])
     outcome = Outcome(smoke)
     cross_check(build, smoke)
-    compare_with_full_table(build, os.path.join(inputs, "wide_layer"), outcome,
-                            {"solver": 3 if smoke else 15, "full table": 2 if smoke else 3}, 40, 25)
-    long_layer(build, os.path.join(inputs, "long_layer"), outcome, 2 if smoke else 3)
-    runs = 10 if smoke else 40
-    compare_with_full_table(build, os.path.join(inputs, "typical"), outcome,
-                            {"solver": runs, "full table": runs}, 10, 10)
+    analyser_case(build, os.path.join(inputs, "wide_layer"), outcome, baseline,
+                  5 if smoke else 15, 1)
+    long_layer(build, os.path.join(inputs, "long_layer"), outcome, baseline, 2 if smoke else 5)
+    analyser_case(build, os.path.join(inputs, "typical"), outcome, baseline, 10 if smoke else 40, 1)
     kernel(build, inputs, outcome, smoke)
     outcome.show()
     if not smoke:
