@@ -140,6 +140,13 @@ std::string formatted(const char* pcFormat, double dValue)
   return acText;
 }
 
+// 0 bits over an anchor of 0 prints as "-nan" on every processor.
+std::string percentOf(long long llBits, float fAnchor)
+{
+  const float fPercent = static_cast<float>(llBits) * 100.0f / fAnchor;
+  return std::isnan(fPercent) ? "-nan" : formatted("%.2f", fPercent);
+}
+
 std::string reportText(UInt uiLayer, Int iAnchor, float fRatio, long long llWithMA,
                        long long llWithoutMA)
 {
@@ -148,11 +155,10 @@ std::string reportText(UInt uiLayer, Int iAnchor, float fRatio, long long llWith
          "\n Anchor bits : " + std::to_string(iAnchor) +
          "\n Tolerated loss as requiring : " + formatted("%.2f", fRatio * 100.0f) +
          "%\n Theoretical bits with MA : " + std::to_string(llWithMA) +
-         "\n Ratio (theoretical bits with MA/anchor bits) : " +
-         formatted("%.2f", static_cast<float>(llWithMA) * 100.0f / fAnchor) +
+         "\n Ratio (theoretical bits with MA/anchor bits) : " + percentOf(llWithMA, fAnchor) +
          "%\n Theoretical bits without MA : " + std::to_string(llWithoutMA) +
-         "\n Ratio (theoretical bits without MA/anchor bits) : " +
-         formatted("%.2f", static_cast<float>(llWithoutMA) * 100.0f / fAnchor) + "%\n";
+         "\n Ratio (theoretical bits without MA/anchor bits) : " + percentOf(llWithoutMA, fAnchor) +
+         "%\n";
 }
 
 // ratio x anchor + 0.5 from the anchor in single precision; the release
