@@ -125,53 +125,58 @@ size_t windowCells(const Reach& rcReach)
   return rcReach.uiEnd - rcReach.uiBegin;
 }
 
-// Bytes of decision bits of item k over rcReach (none without a row update).
-size_t bitBytes(const Items& rcItems, Int k, const Reach& rcReach)
-{
-  return isRowItem(rcItems, k) ? windowCells(rcReach) / 8 : 0;
-}
-
-// Items iBegin .. iEnd-1 as one pass sees them: the reach of state k at
-// pcReach[k - iBegin] (states iBegin .. iEnd), item k's bits at pucBits +
-// puiBitOffset[k - iBegin], or no bits when pucBits is null.
+// Items iBegin .. iEnd-1 as one pass sees them. The forward pass computes
+// every state's whole reach. The trace-back enters item iBegin with iFree
+// free and leaves item k with at most iFree and at least iFree less the
+// weights of the items iBegin .. k-1: a narrowed pass computes only those
+// capacities, and computing them reads no lower ones. Item k's bits follow
+// those of items iEnd-1 down to k+1 from pucBits on; no bits when it is null.
 struct Block
 {
-  Int          iBegin;
-  Int          iEnd;
-  const Reach* pcReach;
-  UChar*       pucBits;
-  size_t*      puiBitOffset;
+  Int       iBegin;
+  Int       iEnd;
+  bool      bNarrow;
+  Int       iFree;   ///< when narrowed
+  long long iWeight; ///< when narrowed: the weights of the block's items with a row update
+  UChar*    pucBits;
 };
 
-// Lays the block's bits out one item after the other; returns their bytes.
-size_t layBits(const Items& rcItems, const Block& rcBlock)
+// State k's reach in the pass, where iSpent is the weights of the block's
+// items before k that have a row update.
+Reach reachOf(const Items& rcItems, const Block& rcBlock, Int k, long long iSpent)
 {
-  size_t uiBytes = 0;
-  for (Int k = rcBlock.iBegin; k < rcBlock.iEnd; k++)
+  const Reach& rcWhole = rcItems.pcReach[k];
+  if (!rcBlock.bNarrow)
   {
-    rcBlock.puiBitOffset[k - rcBlock.iBegin] = uiBytes;
-    uiBytes += bitBytes(rcItems, k, rcBlock.pcReach[k - rcBlock.iBegin]);
+    return rcWhole;
   }
-  return uiBytes;
+  return makeReach(rcBlock.iFree - iSpent, std::min(rcBlock.iFree, rcWhole.iTop), rcWhole.iTop);
 }
 
-// The trace-back enters item iBegin with iFree free and leaves item k with at
-// most iFree and at least iFree less the weights of the items iBegin .. k-1:
-// only those capacities of states iBegin .. iEnd are read, and computing
-// them reads no lower ones. With iFree the whole capacity and iBegin 0 this
-// is every state's whole reach.
-void narrowReach(const Items& rcItems, Int iBegin, Int iEnd, Int iFree, Reach* pcNarrow)
+long long blockWeight(const Items& rcItems, Int iBegin, Int iEnd)
 {
-  long long iSpent = 0;
-  for (Int k = iBegin; k <= iEnd; k++)
+  long long iWeight = 0;
+  for (Int k = iBegin; k < iEnd; k++)
   {
-    const Int iTop = rcItems.pcReach[k].iTop;
-    pcNarrow[k - iBegin] = makeReach(iFree - iSpent, std::min(iFree, iTop), iTop);
-    if (k < iEnd && isRowItem(rcItems, k))
+    iWeight += isRowItem(rcItems, k) ? rcItems.piWeight[k] : 0;
+  }
+  return iWeight;
+}
+
+// Bytes of the block's decision bits.
+size_t blockBitBytes(const Items& rcItems, const Block& rcBlock)
+{
+  size_t    uiBytes = 0;
+  long long iSpent = 0;
+  for (Int k = rcBlock.iBegin; k < rcBlock.iEnd; k++)
+  {
+    if (isRowItem(rcItems, k))
     {
+      uiBytes += windowCells(reachOf(rcItems, rcBlock, k, iSpent)) / 8;
       iSpent += rcItems.piWeight[k];
     }
   }
+  return uiBytes;
 }
 
 // From state iEnd to state iBegin: items iEnd-1 down to iBegin, a few at a time.
@@ -179,19 +184,23 @@ void addItems(RowUpdate pfUpdate, Int* piRow, const Items& rcItems, const Block&
 {
   SweepItem acSweep[SWEEP_ITEMS];
   Int       iSwept = 0;
+  long long iSpent = rcBlock.iWeight;
+  Reach     cState = reachOf(rcItems, rcBlock, rcBlock.iEnd, iSpent);
+  size_t    uiBitOffset = 0;
   for (Int k = rcBlock.iEnd - 1; k >= rcBlock.iBegin; k--)
   {
-    const Int j = k - rcBlock.iBegin;
+    const Reach cLater = cState; // state k+1; the same as state k for an item without a row update
     if (isRowItem(rcItems, k))
     {
-      const Reach& rcAfter = rcBlock.pcReach[j];
+      iSpent -= rcItems.piWeight[k];
+      cState = reachOf(rcItems, rcBlock, k, iSpent);
       acSweep[iSwept++] = {rcItems.piWeight[k],
                            rcItems.piPrice[k],
-                           rcAfter.uiBegin,
-                           rcAfter.uiEnd,
-                           rcBlock.pcReach[j + 1].uiEnd,
-                           rcBlock.pucBits != nullptr ? rcBlock.pucBits + rcBlock.puiBitOffset[j]
-                                                      : nullptr};
+                           cState.uiBegin,
+                           cState.uiEnd,
+                           cLater.uiEnd,
+                           rcBlock.pucBits != nullptr ? rcBlock.pucBits + uiBitOffset : nullptr};
+      uiBitOffset += windowCells(cState) / 8;
     }
     if (iSwept == SWEEP_ITEMS || (k == rcBlock.iBegin && iSwept > 0))
     {
@@ -206,16 +215,19 @@ void addItems(RowUpdate pfUpdate, Int* piRow, const Items& rcItems, const Block&
 // weight 0 with a price always.
 void decideItems(const Items& rcItems, const Block& rcBlock, Int& riFree, Int* piDecision)
 {
+  size_t    uiBitOffset = blockBitBytes(rcItems, rcBlock); // past item k's bits
+  long long iSpent = 0;
   for (Int k = rcBlock.iBegin; k < rcBlock.iEnd; k++)
   {
-    const Int    j = k - rcBlock.iBegin;
-    const Reach& rcReach = rcBlock.pcReach[j];
-    bool         bTaken = rcItems.piWeight[k] == 0 && rcItems.piPrice[k] > 0;
+    bool bTaken = rcItems.piWeight[k] == 0 && rcItems.piPrice[k] > 0;
     if (isRowItem(rcItems, k))
     {
-      const size_t uiBit = static_cast<size_t>(riFree) - rcReach.uiBegin;
-      bTaken = riFree > rcReach.iTop ||
-               ((rcBlock.pucBits[rcBlock.puiBitOffset[j] + uiBit / 8] >> (uiBit % 8)) & 1);
+      const Reach cState = reachOf(rcItems, rcBlock, k, iSpent);
+      uiBitOffset -= windowCells(cState) / 8;
+      const size_t uiBit = static_cast<size_t>(riFree) - cState.uiBegin;
+      bTaken =
+          riFree > cState.iTop || ((rcBlock.pucBits[uiBitOffset + uiBit / 8] >> (uiBit % 8)) & 1);
+      iSpent += rcItems.piWeight[k];
     }
     piDecision[k] = bTaken ? 1 : 0;
     riFree -= bTaken ? rcItems.piWeight[k] : 0;
@@ -229,93 +241,69 @@ struct Layout
   const Int* piBlockStart;
   Int        iBlocks;
   size_t*    puiKeptOffset;
-  Int        iBlockItems; ///< the most items of a block
   size_t     uiBitBytes;  ///< the most bits of a block
   size_t     uiKeptCells; ///< all kept rows together
 };
 
+Block wholeBlock(const Layout& rcLayout, Int iBlock, UChar* pucBits)
+{
+  return {rcLayout.piBlockStart[iBlock], rcLayout.piBlockStart[iBlock + 1], false, 0, 0, pucBits};
+}
+
 void layOut(const Items& rcItems, Layout& rcLayout)
 {
-  rcLayout.iBlockItems = 0;
   rcLayout.uiBitBytes = 0;
   rcLayout.uiKeptCells = 0;
   for (Int iBlock = 0; iBlock < rcLayout.iBlocks; iBlock++)
   {
-    const Int iBegin = rcLayout.piBlockStart[iBlock];
-    const Int iEnd = rcLayout.piBlockStart[iBlock + 1];
-    size_t    uiBlockBytes = 0;
-    for (Int k = iBegin; k < iEnd; k++)
-    {
-      uiBlockBytes += bitBytes(rcItems, k, rcItems.pcReach[k]);
-    }
-    rcLayout.iBlockItems = std::max(rcLayout.iBlockItems, iEnd - iBegin);
-    rcLayout.uiBitBytes = std::max(rcLayout.uiBitBytes, uiBlockBytes);
+    const Block cBlock = wholeBlock(rcLayout, iBlock, nullptr);
+    rcLayout.uiBitBytes = std::max(rcLayout.uiBitBytes, blockBitBytes(rcItems, cBlock));
     rcLayout.puiKeptOffset[iBlock] = rcLayout.uiKeptCells;
     if (iBlock > 0)
     {
-      rcLayout.uiKeptCells += windowCells(rcItems.pcReach[iEnd]);
+      rcLayout.uiKeptCells += windowCells(rcItems.pcReach[cBlock.iEnd]);
     }
   }
 }
 
-// The buffers the passes share, each sized for the largest block.
-struct Work
-{
-  Int*    piRow;
-  Int*    piKept;
-  UChar*  pucBits;
-  Reach*  pcNarrow;     ///< one block's states, narrowed for the trace-back
-  size_t* puiBitOffset; ///< one block's items
-};
-
 // From the last block to the first: block 0's bits are kept, and the rows
 // entering the other blocks.
-void passForward(RowUpdate pfUpdate, const Items& rcItems, const Layout& rcLayout,
-                 const Work& rcWork)
+void passForward(RowUpdate pfUpdate, const Items& rcItems, const Layout& rcLayout, Int* piRow,
+                 Int* piKept, UChar* pucBits)
 {
   for (Int iBlock = rcLayout.iBlocks - 1; iBlock >= 0; iBlock--)
   {
-    const Int    iBegin = rcLayout.piBlockStart[iBlock];
-    const Int    iEnd = rcLayout.piBlockStart[iBlock + 1];
-    const Reach& rcEntry = rcItems.pcReach[iEnd];
-    Block        cBlock = {iBegin, iEnd, rcItems.pcReach + iBegin, nullptr, rcWork.puiBitOffset};
+    const Block  cBlock = wholeBlock(rcLayout, iBlock, iBlock == 0 ? pucBits : nullptr);
+    const Reach& rcEntry = rcItems.pcReach[cBlock.iEnd];
     if (iBlock > 0)
     {
-      std::copy(rcWork.piRow + rcEntry.uiBegin, rcWork.piRow + rcEntry.uiEnd,
-                rcWork.piKept + rcLayout.puiKeptOffset[iBlock]);
+      std::copy(piRow + rcEntry.uiBegin, piRow + rcEntry.uiEnd,
+                piKept + rcLayout.puiKeptOffset[iBlock]);
     }
-    else
-    {
-      cBlock.pucBits = rcWork.pucBits;
-      layBits(rcItems, cBlock);
-    }
-    addItems(pfUpdate, rcWork.piRow, rcItems, cBlock);
+    addItems(pfUpdate, piRow, rcItems, cBlock);
   }
 }
 
 // From the first block to the last, computing each later block's bits again
-// from the row kept for it, over the capacities the trace-back can still
-// reach there. Block 0's narrowed reach is its whole reach, so the forward
-// pass's bits read the same.
-void traceBack(RowUpdate pfUpdate, const Items& rcItems, const Layout& rcLayout, const Work& rcWork,
-               Int* piDecision)
+// from the row kept for it, narrowed to what the trace-back can still reach.
+void traceBack(RowUpdate pfUpdate, const Items& rcItems, const Layout& rcLayout, Int* piRow,
+               const Int* piKept, UChar* pucBits, Int* piDecision)
 {
   Int iFree = rcItems.iCapacity;
   for (Int iBlock = 0; iBlock < rcLayout.iBlocks; iBlock++)
   {
-    const Int   iBegin = rcLayout.piBlockStart[iBlock];
-    const Int   iEnd = rcLayout.piBlockStart[iBlock + 1];
-    const Block cBlock = {iBegin, iEnd, rcWork.pcNarrow, rcWork.pucBits, rcWork.puiBitOffset};
-    narrowReach(rcItems, iBegin, iEnd, iFree, rcWork.pcNarrow);
-    layBits(rcItems, cBlock);
+    Block cBlock = wholeBlock(rcLayout, iBlock, pucBits);
     if (iBlock > 0)
     {
-      const Reach& rcKept = rcItems.pcReach[iEnd];
-      const Reach& rcEntry = rcWork.pcNarrow[iEnd - iBegin];
+      cBlock.bNarrow = true;
+      cBlock.iFree = iFree;
+      cBlock.iWeight = blockWeight(rcItems, cBlock.iBegin, cBlock.iEnd);
+      const Reach& rcKept = rcItems.pcReach[cBlock.iEnd];
+      const Reach  cEntry = reachOf(rcItems, cBlock, cBlock.iEnd, cBlock.iWeight);
       const Int*   piEntry =
-          rcWork.piKept + rcLayout.puiKeptOffset[iBlock] + (rcEntry.uiBegin - rcKept.uiBegin);
-      std::copy(piEntry, piEntry + windowCells(rcEntry), rcWork.piRow + rcEntry.uiBegin);
-      addItems(pfUpdate, rcWork.piRow, rcItems, cBlock);
+          piKept + rcLayout.puiKeptOffset[iBlock] + (cEntry.uiBegin - rcKept.uiBegin);
+      std::copy(piEntry, piEntry + windowCells(cEntry), piRow + cEntry.uiBegin);
+      addItems(pfUpdate, piRow, rcItems, cBlock);
     }
     decideItems(rcItems, cBlock, iFree, piDecision);
   }
@@ -332,7 +320,7 @@ bool solveOverBlocks(const Items& rcItems, Int* piDecision, const Int* piBlockSt
   {
     return false;
   }
-  Layout cLayout = {piBlockStart, iBlocks, auiKeptOffset.get(), 0, 0, 0};
+  Layout cLayout = {piBlockStart, iBlocks, auiKeptOffset.get(), 0, 0};
   layOut(rcItems, cLayout);
 
   const size_t             uiRowCells = static_cast<size_t>(rcItems.iCapacity) / 8 * 8 + 8;
@@ -340,19 +328,16 @@ bool solveOverBlocks(const Items& rcItems, Int* piDecision, const Int* piBlockSt
   std::unique_ptr<Int[]>   aiKept(new (std::nothrow) Int[std::max<size_t>(cLayout.uiKeptCells, 1)]);
   std::unique_ptr<UChar[]> aucBits(new (std::nothrow)
                                        UChar[std::max<size_t>(cLayout.uiBitBytes, 1)]);
-  std::unique_ptr<Reach[]> acNarrow(new (std::nothrow) Reach[cLayout.iBlockItems + 1]);
-  std::unique_ptr<size_t[]> auiBitOffset(new (std::nothrow) size_t[cLayout.iBlockItems]);
-  if (!aiRowCells || !aiKept || !aucBits || !acNarrow || !auiBitOffset)
+  if (!aiRowCells || !aiKept || !aucBits)
   {
     return false;
   }
   adviseHugePages(aucBits.get(), cLayout.uiBitBytes);
-  const Work cWork = {alignRow(aiRowCells.get()), aiKept.get(), aucBits.get(), acNarrow.get(),
-                      auiBitOffset.get()};
-  std::fill(cWork.piRow, cWork.piRow + 8, 0); // state n: no item, every capacity worth 0
+  Int* piRow = alignRow(aiRowCells.get());
+  std::fill(piRow, piRow + 8, 0); // state n: no item, every capacity worth 0
 
-  passForward(s_pfUpdateRow, rcItems, cLayout, cWork);
-  traceBack(s_pfUpdateRow, rcItems, cLayout, cWork, piDecision);
+  passForward(s_pfUpdateRow, rcItems, cLayout, piRow, aiKept.get(), aucBits.get());
+  traceBack(s_pfUpdateRow, rcItems, cLayout, piRow, aiKept.get(), aucBits.get(), piDecision);
   return true;
 }
 } // namespace
@@ -380,7 +365,7 @@ bool solveKnapsackWithin(Int iNumber, const Int* piWeight, const Int* piPrice, I
   size_t uiHeld = 0;
   for (Int k = 0; k < iNumber; k++)
   {
-    const size_t uiBytes = bitBytes(cItems, k, acReach[k]);
+    const size_t uiBytes = isRowItem(cItems, k) ? windowCells(acReach[k]) / 8 : 0;
     if (k == 0 || (uiHeld > 0 && uiHeld + uiBytes > uiBitBytes))
     {
       aiBlockStart[iBlocks++] = k;
