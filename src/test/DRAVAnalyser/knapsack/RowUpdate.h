@@ -50,7 +50,8 @@ struct SweepItem
 // instead of the whole row streaming through memory once per item.
 void sweepItems(RowUpdate pfUpdate, Int* piRow, const SweepItem* pcItems, Int iItems);
 
-// Most items swept together.
-const Int SWEEP_ITEMS = 8;
+// Most items swept together: the row streams through the caches once per so
+// many items, while the items trail each other by little more than a tile.
+const Int SWEEP_ITEMS = 16;
 
 #endif
