@@ -20,8 +20,12 @@ how time and memory grow (make_inputs.py --growth).
 import json
 import os
 import shutil
+import statistics
 import subprocess
 import sys
+
+# Turns the compared programs take when they are timed.
+ROUNDS = 5
 
 # name: program, relative to the build folder or absolute (--baseline adds one)
 PROGRAMS = {
@@ -62,12 +66,14 @@ def summary_of(folder):
         return cfg.readline().strip()
 
 
-def run_once(build, folder, names, quiet=False):
-    """Runs each program in a copy of the case folder; checks that all wrote
-    the same; returns the peak resident set size of each, in KiB."""
+def run_once(build, folder, names, quiet=False, rounds=1):
+    """Runs each program in a copy of the case folder, the programs taking
+    turns for that many rounds; checks that all wrote the same; returns the
+    median peak resident set size of each, in KiB (it moves by a few pages
+    from run to run)."""
     cfg = config_of(folder)
-    peaks, outputs = {}, {}
-    for name in names:
+    peaks, outputs = {name: [] for name in names}, {}
+    for name in names * rounds:
         where = os.path.join(folder, "run " + name)
         shutil.rmtree(where, ignore_errors=True)
         os.makedirs(where)
@@ -78,7 +84,7 @@ def run_once(build, folder, names, quiet=False):
                             os.path.join(build, PROGRAMS[name]), cfg],
                            cwd=where, stdout=out, check=True)
         with open(os.path.join(where, "peak.txt")) as peak:
-            peaks[name] = int(peak.read().split()[-1])
+            peaks[name].append(int(peak.read().split()[-1]))
         outputs[name] = {}
         for produced in sorted(os.listdir(where)):
             if produced == "stdout.txt" or produced.endswith("_decisions.txt"):
@@ -92,20 +98,23 @@ def run_once(build, folder, names, quiet=False):
     if not quiet:
         print("%s: %s identical (standard output and %d decision lists)"
               % (os.path.basename(folder), " and ".join(names), len(outputs[first]) - 1))
-    return peaks
+    return {name: statistics.median(values) for name, values in peaks.items()}
 
 
-def median_times(build, folder, runs):
+def median_times(build, folder, runs, rounds=1):
     """Median wall time in seconds of each program named in runs, timed that
-    many times by hyperfine (a quick one more often: it is the noisier)."""
+    many times by hyperfine (a quick one more often: it is the noisier), in
+    that many rounds in which the programs take turns, so that a change in
+    the machine's load falls on all of them alike."""
     cfg = config_of(folder)
     where = os.path.join(folder, "run timing")
     os.makedirs(where, exist_ok=True)
     if not os.path.exists(os.path.join(where, "bits")):
         os.symlink(os.path.join(folder, "bits"), os.path.join(where, "bits"))
     shutil.copy(os.path.join(folder, cfg), where)
-    times = {}
-    for name, count in runs.items():
+    times = {name: [] for name in runs}
+    for name in list(runs) * rounds:
+        count = max(1, runs[name] // rounds)
         command = ["hyperfine", "-N", "--style", "basic", "--runs", str(count), "--warmup", "1",
                    "--export-json", "times.json", "-n", name,
                    "%s %s" % (os.path.join(build, PROGRAMS[name]), cfg)]
@@ -113,8 +122,8 @@ def median_times(build, folder, runs):
         subprocess.run(command, cwd=where, check=True, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
         with open(os.path.join(where, "times.json")) as data:
-            times[name] = json.load(data)["results"][0]["median"]
-    return times
+            times[name] += json.load(data)["results"][0]["times"]
+    return {name: statistics.median(values) for name, values in times.items()}
 
 
 def seconds(value):
@@ -128,8 +137,8 @@ def memory(kib):
 def compare_with_baseline(build, folder, outcome, baseline, runs, time_goal):
     """The solver against the baseline: run time at least time_goal times
     faster, peak memory never above the baseline's."""
-    peaks = run_once(build, folder, ["solver", baseline])
-    times = median_times(build, folder, {"solver": runs, baseline: runs})
+    peaks = run_once(build, folder, ["solver", baseline], rounds=3)
+    times = median_times(build, folder, {"solver": runs, baseline: runs}, rounds=ROUNDS)
     ratio = times[baseline] / times["solver"]
     label = "run time, %s / solver%s" % (baseline, " (not slower)" if time_goal == 1 else "")
     outcome.add(label, ">= %gx" % time_goal,
