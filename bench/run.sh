@@ -25,9 +25,9 @@ done
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 
-for tool in hyperfine /usr/bin/time python3; do
+for tool in hyperfine /usr/bin/time python3 setarch; do
   command -v "$tool" >/dev/null || {
-    echo "bench/run.sh needs $tool (Debian packages hyperfine, time, python3)" >&2
+    echo "bench/run.sh needs $tool (Debian packages hyperfine, time, python3, util-linux)" >&2
     exit 1
   }
 done

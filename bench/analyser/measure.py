@@ -69,8 +69,9 @@ def summary_of(folder):
 def run_once(build, folder, names, quiet=False, rounds=1):
     """Runs each program in a copy of the case folder, the programs taking
     turns for that many rounds; checks that all wrote the same; returns the
-    median peak resident set size of each, in KiB (it moves by a few pages
-    from run to run)."""
+    median peak resident set size of each, in KiB. The address space is not
+    randomised (setarch -R), which otherwise moves the figure by a few pages
+    from run to run."""
     cfg = config_of(folder)
     peaks, outputs = {name: [] for name in names}, {}
     for name in names * rounds:
@@ -80,7 +81,7 @@ def run_once(build, folder, names, quiet=False, rounds=1):
         os.symlink(os.path.join(folder, "bits"), os.path.join(where, "bits"))
         shutil.copy(os.path.join(folder, cfg), where)
         with open(os.path.join(where, "stdout.txt"), "w") as out:
-            subprocess.run(["/usr/bin/time", "-f", "%M", "-o", "peak.txt",
+            subprocess.run(["setarch", "-R", "/usr/bin/time", "-f", "%M", "-o", "peak.txt",
                             os.path.join(build, PROGRAMS[name]), cfg],
                            cwd=where, stdout=out, check=True)
         with open(os.path.join(where, "peak.txt")) as peak:
@@ -127,6 +128,8 @@ def median_times(build, folder, runs, rounds=1):
 
 
 def seconds(value):
+    if value < 0.1:
+        return "%.4f s" % value
     return "%.3f s" % value if value < 10 else "%.1f s" % value
 
 
@@ -142,7 +145,7 @@ def compare_with_baseline(build, folder, outcome, baseline, runs, time_goal):
     ratio = times[baseline] / times["solver"]
     label = "run time, %s / solver%s" % (baseline, " (not slower)" if time_goal == 1 else "")
     outcome.add(label, ">= %gx" % time_goal,
-                "%.2fx (%s / %s)" % (ratio, seconds(times[baseline]), seconds(times["solver"])),
+                "%.3fx (%s / %s)" % (ratio, seconds(times[baseline]), seconds(times["solver"])),
                 ratio >= time_goal)
     outcome.add("peak memory, solver / %s" % baseline, "<= 1x",
                 "%.3fx (%s / %s)" % (peaks["solver"] / peaks[baseline], memory(peaks["solver"]),
