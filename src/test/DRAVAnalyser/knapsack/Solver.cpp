@@ -127,7 +127,7 @@ size_t windowCells(const Reach& rcReach)
 
 // Items iBegin .. iEnd-1 as one pass sees them. The forward pass computes
 // every state's whole reach. The trace-back enters item iBegin with iFree
-// free and leaves item k with at most iFree and at least iFree less the
+// free and reaches item k with at most iFree and at least iFree less the
 // weights of the items iBegin .. k-1: a narrowed pass computes only those
 // capacities, and computing them reads no lower ones. Item k's bits follow
 // those of items iEnd-1 down to k+1 from pucBits on; no bits when it is null.
