@@ -16,3 +16,9 @@ bash "$(dirname "$0")/windows-deps.sh" || status=$?
 if [ "$status" -ne 0 ] && [ "$status" -ne 75 ]; then
   exit "$status"
 fi
+# So is the ARM64 leg.
+status=0
+bash "$(dirname "$0")/arm64-deps.sh" || status=$?
+if [ "$status" -ne 0 ] && [ "$status" -ne 75 ]; then
+  exit "$status"
+fi

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Every benchmark, then each target's measured figure beside its goal: the
-# analyser against its full-table build on generated inputs, the knapsack
-# kernel, then samplediff's own (bench/samplediff/run.sh, when present).
+# analyser against the analyser of commit 4105d8a (built here from
+# that commit) on generated inputs, the knapsack kernel, then samplediff's
+# own (bench/samplediff/run.sh, when present).
 #   bench/run.sh [--smoke] [--build-dir DIR]
-# --smoke runs small sizes in about 15 seconds, to check that everything still
-# builds and runs; the default build folder is build/bench.
+# --smoke runs small sizes in well under a minute, to check that everything
+# still builds, runs and decides as the baseline does; the default build
+# folder is build/bench, the baseline's is that folder with "-baseline".
 set -euo pipefail
+baseline_commit=4105d8a
 root=$(cd "$(dirname "$0")/.." && pwd)
 smoke=()
 build="$root/build/bench"
@@ -22,9 +25,9 @@ done
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 
-for tool in hyperfine /usr/bin/time python3; do
+for tool in hyperfine /usr/bin/time python3 setarch; do
   command -v "$tool" >/dev/null || {
-    echo "bench/run.sh needs $tool (Debian packages hyperfine, time, python3)" >&2
+    echo "bench/run.sh needs $tool (Debian packages hyperfine, time, python3, util-linux)" >&2
     exit 1
   }
 done
@@ -33,10 +36,28 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRAV_BUILD_BE
   -DDRAV_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" >/dev/null
 
+# The baseline program from the committed sources of that commit, built the
+# same way; a clone without that commit measures the solver alone.
+baseline=()
+if git -C "$root" cat-file -e "$baseline_commit^{commit}" 2>/dev/null; then
+  base="$build-baseline"
+  if [ ! -f "$base/src/CMakeLists.txt" ]; then
+    rm -rf "$base"
+    mkdir -p "$base/src"
+    git -C "$root" archive "$baseline_commit" | tar -x -C "$base/src"
+  fi
+  cmake -S "$base/src" -B "$base/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DDRAV_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$base/build" --target DRAVAnalyser >/dev/null
+  baseline=(--baseline "$base/build/src/test/DRAVAnalyser/DRAVAnalyser" "$baseline_commit")
+else
+  echo "#### BASELINE SKIPPED: commit $baseline_commit is not in this clone; no comparison ####"
+fi
+
 inputs=$(mktemp -d)
 trap 'rm -rf "$inputs"' EXIT
 python3 "$root/bench/analyser/make_inputs.py" "$inputs" "${smoke[@]}"
-python3 "$root/bench/analyser/measure.py" "$build" "$inputs" "${smoke[@]}"
+python3 "$root/bench/analyser/measure.py" "$build" "$inputs" "${baseline[@]}" "${smoke[@]}"
 
 if [ -x "$root/bench/samplediff/run.sh" ]; then
   SAMPLEDIFF="$build/src/tools/samplediff/samplediff" "$root/bench/samplediff/run.sh" "${smoke[@]}"

@@ -28,7 +28,7 @@
 #include "FullTableKnapsack.h"
 #include "FuzzSupport.h"
 #include "IntRange.h"
-#include "Knapsack.h"
+#include "knapsack/Knapsack.h"
 #include "Probes.h"
 #include "Scenario.h"
 #include "ToleranceBudget.h"

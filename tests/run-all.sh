@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs the whole test suite in each: the
-# analyser's debug and release builds, the sanitizer build, and samplediff
-# for 32-bit Windows under Wine when the toolchain is installed. Ends with
-# one line adding up the tests of every configuration.
+# analyser's debug and release builds, the sanitizer build, samplediff for
+# 32-bit Windows under Wine and both builds for 64-bit ARM Linux under
+# qemu-aarch64, each when its toolchain is installed. Ends with one line
+# adding up the tests of every configuration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 log=$(mktemp)
@@ -20,6 +21,12 @@ if command -v i686-w64-mingw32-gcc >/dev/null && command -v wine >/dev/null; the
   run windows
 else
   echo "#### WINDOWS LEG SKIPPED: mingw-w64 i686 or Wine is not installed (.ci/windows-deps.sh) ####"
+fi
+if command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null; then
+  run arm64-debug
+  run arm64-release
+else
+  echo "#### ARM64 LEG SKIPPED: aarch64-linux-gnu-g++ or qemu-aarch64 is not installed (.ci/arm64-deps.sh) ####"
 fi
 
 # ctest: "100% tests passed, 0 tests failed out of 135"

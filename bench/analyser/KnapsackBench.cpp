@@ -1,6 +1,7 @@
-// The knapsack in process: the row update, portable and vectorised, and the
-// whole solver against the full-table reference, in table cells (items x
-// (capacity + 1)) per second. --smoke runs small sizes only.
+// The knapsack in process: the row update, portable and each vectorised one
+// that the processor runs, and the whole solver against the full-table
+// reference, in table cells (items x (capacity + 1)) per second. --smoke runs
+// small sizes only.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,8 +10,8 @@
 
 #include "BenchInstance.h"
 #include "FullTableKnapsack.h"
-#include "Knapsack.h"
-#include "KnapsackRow.h"
+#include "knapsack/Knapsack.h"
+#include "knapsack/RowUpdate.h"
 
 namespace
 {
@@ -73,16 +74,27 @@ void registerAll(bool bSmoke)
       bSmoke ? std::vector<size_t>{4096} : std::vector<size_t>{4096, 262144};
   for (size_t uiCells : auiCells)
   {
-    benchmark::RegisterBenchmark(("RowUpdate/portable/" + std::to_string(uiCells)).c_str(),
-                                 benchRowUpdate, static_cast<RowUpdate>(updateRowPortable),
-                                 uiCells);
-#ifdef DRAV_HAVE_AVX2_ROW
-    if (__builtin_cpu_supports("avx2"))
+    const struct
     {
-      benchmark::RegisterBenchmark(("RowUpdate/avx2/" + std::to_string(uiCells)).c_str(),
-                                   benchRowUpdate, static_cast<RowUpdate>(updateRowAvx2), uiCells);
-    }
+      const char* pcName;
+      RowUpdate   pfUpdate;
+      bool        bRuns;
+    } acUpdates[] = {
+        {"portable", updateRowPortable, true},
+#ifdef DRAV_KNAPSACK_X86_ROWS
+        {"avx2", updateRowAvx2, __builtin_cpu_supports("avx2") != 0},
+        {"avx512", updateRowAvx512, __builtin_cpu_supports("avx512f") != 0},
 #endif
+    };
+    for (const auto& rcUpdate : acUpdates)
+    {
+      if (rcUpdate.bRuns)
+      {
+        benchmark::RegisterBenchmark(
+            ("RowUpdate/" + std::string(rcUpdate.pcName) + "/" + std::to_string(uiCells)).c_str(),
+            benchRowUpdate, rcUpdate.pfUpdate, uiCells);
+      }
+    }
   }
 
   const struct

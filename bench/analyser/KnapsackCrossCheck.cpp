@@ -7,7 +7,7 @@
 
 #include "BenchInstance.h"
 #include "FullTableKnapsack.h"
-#include "Knapsack.h"
+#include "knapsack/Knapsack.h"
 
 namespace
 {

@@ -40,6 +40,7 @@ TIGHTNESS = 3.0
 CAPACITY = 250000
 INTRA_BITS = 30000.0  # bits of an intra picture of layer 1, before the last scaling
 MAX_CAPACITY = 0x40000
+BUDGET_LIMIT = 0.75 * 2 ** 31
 
 # name: (candidates, candidates in a smoke run)
 CASES = {
@@ -51,7 +52,8 @@ CASES = {
 # --growth: (candidates, capacity) for how time and memory grow with the
 # capacity, with the candidates, and with the frames alone (capacity 0).
 GROWTH = ((3000, 16384), (3000, 65536), (3000, CAPACITY), (1000, CAPACITY), (10000, CAPACITY),
-          (30000, CAPACITY), (100000, CAPACITY), (10000, 0), (100000, 0))
+          (30000, CAPACITY), (100000, CAPACITY), (300000, CAPACITY), (1000000, CAPACITY),
+          (10000, 0), (100000, 0))
 
 
 def shape(frames, seed):
@@ -119,10 +121,14 @@ def write_case(folder, candidates, seed, target=CAPACITY):
     # First with intra pictures of about INTRA_BITS to learn the budget, then
     # scaled so that the budget left after the walk is target times a power
     # of two (only above half the largest capacity is it halved at all).
+    # Long runs get fewer halvings and so smaller pictures: the budget, about
+    # the bits taken plus the capacity times 2^shift, must stay well inside
+    # 32 bits (BUDGET_LIMIT).
     anchor, taken, weights, _ = walk(*quantise(base, high, INTRA_BITS))
     left = sum(weights) / TIGHTNESS
     shift = 0
-    while target > MAX_CAPACITY // 2 and target * (2 << shift) <= left:
+    while (target > MAX_CAPACITY // 2 and target * (2 << shift) <= left
+           and target * (2 << shift) * (taken / left + 1) < BUDGET_LIMIT):
         shift += 1
     scale = INTRA_BITS * target * (1 << shift) / left if target > 0 else INTRA_BITS
     base_bits, high_bits = quantise(base, high, scale)

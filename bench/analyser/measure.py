@@ -2,29 +2,34 @@
 """Runs the analyser's benchmarks and prints each target's measured figure
 beside its goal.
 
-usage: measure.py BUILD_DIR INPUT_DIR [--smoke]
+usage: measure.py BUILD_DIR INPUT_DIR [--baseline PROGRAM NAME] [--smoke]
 
 BUILD_DIR is a release build with DRAV_BUILD_BENCH on; INPUT_DIR holds the
-cases that make_inputs.py wrote. First the solver's ways of holding its
-decision bits are checked against each other and the full table, in
-process. Whole programs are timed with hyperfine (median of several runs,
-one program after the other) and their peak memory read from /usr/bin/time
-(the maximum resident set size). Before anything is timed, every program
-that takes part in a comparison runs once in a folder of its own, and its
-standard output and decision lists must be byte-identical to the others';
-a difference ends the script with status 1. A missed goal is only reported.
-A full run ends with how time and memory grow (make_inputs.py --growth).
+cases that make_inputs.py wrote; PROGRAM is the analyser built from the
+earlier commit NAME that the targets compare with (without it, the solver's
+own figures only). First the solver's ways of holding its decision bits are
+checked against each other and the full table, in process. Whole programs
+are timed with hyperfine (median of several runs, one program after the
+other) and their peak memory read from /usr/bin/time (the maximum resident
+set size). Before anything is timed, every program that takes part in a
+comparison runs once in a folder of its own, and its standard output and
+decision lists must be byte-identical to the others'; a difference ends the
+script with status 1. A missed goal is only reported. A full run ends with
+how time and memory grow (make_inputs.py --growth).
 """
 import json
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 
+# Turns the compared programs take when they are timed.
+ROUNDS = 5
+
+# name: program, relative to the build folder or absolute (--baseline adds one)
 PROGRAMS = {
     "solver": "src/test/DRAVAnalyser/DRAVAnalyser",
-    "full table": "bench/analyser/DRAVAnalyserFullTable",
-    "one pass": "bench/analyser/DRAVAnalyserSinglePass",
 }
 
 
@@ -61,23 +66,26 @@ def summary_of(folder):
         return cfg.readline().strip()
 
 
-def run_once(build, folder, names, quiet=False):
-    """Runs each program in a copy of the case folder; checks that all wrote
-    the same; returns the peak resident set size of each, in KiB."""
+def run_once(build, folder, names, quiet=False, rounds=1):
+    """Runs each program in a copy of the case folder, the programs taking
+    turns for that many rounds; checks that all wrote the same; returns the
+    median peak resident set size of each, in KiB. The address space is not
+    randomised (setarch -R), which otherwise moves the figure by a few pages
+    from run to run."""
     cfg = config_of(folder)
-    peaks, outputs = {}, {}
-    for name in names:
+    peaks, outputs = {name: [] for name in names}, {}
+    for name in names * rounds:
         where = os.path.join(folder, "run " + name)
         shutil.rmtree(where, ignore_errors=True)
         os.makedirs(where)
         os.symlink(os.path.join(folder, "bits"), os.path.join(where, "bits"))
         shutil.copy(os.path.join(folder, cfg), where)
         with open(os.path.join(where, "stdout.txt"), "w") as out:
-            subprocess.run(["/usr/bin/time", "-f", "%M", "-o", "peak.txt",
+            subprocess.run(["setarch", "-R", "/usr/bin/time", "-f", "%M", "-o", "peak.txt",
                             os.path.join(build, PROGRAMS[name]), cfg],
                            cwd=where, stdout=out, check=True)
         with open(os.path.join(where, "peak.txt")) as peak:
-            peaks[name] = int(peak.read().split()[-1])
+            peaks[name].append(int(peak.read().split()[-1]))
         outputs[name] = {}
         for produced in sorted(os.listdir(where)):
             if produced == "stdout.txt" or produced.endswith("_decisions.txt"):
@@ -91,20 +99,23 @@ def run_once(build, folder, names, quiet=False):
     if not quiet:
         print("%s: %s identical (standard output and %d decision lists)"
               % (os.path.basename(folder), " and ".join(names), len(outputs[first]) - 1))
-    return peaks
+    return {name: statistics.median(values) for name, values in peaks.items()}
 
 
-def median_times(build, folder, runs):
+def median_times(build, folder, runs, rounds=1):
     """Median wall time in seconds of each program named in runs, timed that
-    many times by hyperfine (a quick one more often: it is the noisier)."""
+    many times by hyperfine (a quick one more often: it is the noisier), in
+    that many rounds in which the programs take turns, so that a change in
+    the machine's load falls on all of them alike."""
     cfg = config_of(folder)
     where = os.path.join(folder, "run timing")
     os.makedirs(where, exist_ok=True)
     if not os.path.exists(os.path.join(where, "bits")):
         os.symlink(os.path.join(folder, "bits"), os.path.join(where, "bits"))
     shutil.copy(os.path.join(folder, cfg), where)
-    times = {}
-    for name, count in runs.items():
+    times = {name: [] for name in runs}
+    for name in list(runs) * rounds:
+        count = max(1, runs[name] // rounds)
         command = ["hyperfine", "-N", "--style", "basic", "--runs", str(count), "--warmup", "1",
                    "--export-json", "times.json", "-n", name,
                    "%s %s" % (os.path.join(build, PROGRAMS[name]), cfg)]
@@ -112,11 +123,13 @@ def median_times(build, folder, runs):
         subprocess.run(command, cwd=where, check=True, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
         with open(os.path.join(where, "times.json")) as data:
-            times[name] = json.load(data)["results"][0]["median"]
-    return times
+            times[name] += json.load(data)["results"][0]["times"]
+    return {name: statistics.median(values) for name, values in times.items()}
 
 
 def seconds(value):
+    if value < 0.1:
+        return "%.4f s" % value
     return "%.3f s" % value if value < 10 else "%.1f s" % value
 
 
@@ -124,33 +137,38 @@ def memory(kib):
     return "%.0f MiB" % (kib / 1024) if kib < 1024 * 1024 else "%.2f GiB" % (kib / 1024 ** 2)
 
 
-def compare_with_full_table(build, folder, outcome, runs, time_goal, memory_goal):
-    peaks = run_once(build, folder, ["solver", "full table"])
-    times = median_times(build, folder, runs)
-    outcome.section("%s: %s" % (os.path.basename(folder), summary_of(folder)))
-    ratio = times["full table"] / times["solver"]
-    outcome.add("run time, full table / solver", ">= %dx" % time_goal,
-                "%.1fx (%s / %s)" % (ratio, seconds(times["full table"]), seconds(times["solver"])),
+def compare_with_baseline(build, folder, outcome, baseline, runs, time_goal):
+    """The solver against the baseline: run time at least time_goal times
+    faster, peak memory never above the baseline's."""
+    peaks = run_once(build, folder, ["solver", baseline], rounds=3)
+    times = median_times(build, folder, {"solver": runs, baseline: runs}, rounds=ROUNDS)
+    ratio = times[baseline] / times["solver"]
+    label = "run time, %s / solver%s" % (baseline, " (not slower)" if time_goal == 1 else "")
+    outcome.add(label, ">= %gx" % time_goal,
+                "%.3fx (%s / %s)" % (ratio, seconds(times[baseline]), seconds(times["solver"])),
                 ratio >= time_goal)
-    ratio = peaks["full table"] / peaks["solver"]
-    outcome.add("peak memory, full table / solver", ">= %dx" % memory_goal,
-                "%.1fx (%s / %s)" % (ratio, memory(peaks["full table"]), memory(peaks["solver"])),
-                ratio >= memory_goal)
+    outcome.add("peak memory, solver / %s" % baseline, "<= 1x",
+                "%.3fx (%s / %s)" % (peaks["solver"] / peaks[baseline], memory(peaks["solver"]),
+                                     memory(peaks[baseline])),
+                peaks["solver"] <= peaks[baseline])
+    return times, peaks
 
 
-def long_layer(build, folder, outcome, runs):
-    peaks = run_once(build, folder, ["solver", "one pass"])
-    times = median_times(build, folder, {"solver": runs, "one pass": runs})
+def analyser_case(build, folder, outcome, baseline, runs, time_goal):
+    """One generated case: against the baseline when there is one."""
     outcome.section("%s: %s" % (os.path.basename(folder), summary_of(folder)))
+    if baseline:
+        return compare_with_baseline(build, folder, outcome, baseline, runs, time_goal)
+    peaks = run_once(build, folder, ["solver"])
+    times = median_times(build, folder, {"solver": runs})
+    outcome.add("run time (no baseline to compare with)", "-", seconds(times["solver"]), True)
+    return times, peaks
+
+
+def long_layer(build, folder, outcome, baseline, runs):
+    times, peaks = analyser_case(build, folder, outcome, baseline, runs, 2.5)
     outcome.add("run time", "< 10 s", seconds(times["solver"]), times["solver"] < 10)
-    outcome.add("peak memory", "< 4 GiB", memory(peaks["solver"]), peaks["solver"] < 4 << 20)
-    outcome.add("stretch: peak memory", "< 1 GiB", memory(peaks["solver"]),
-                peaks["solver"] < 1 << 20)
-    ratio = times["solver"] / times["one pass"]
-    outcome.add("stretch: run time / one pass holding every bit", "<= 2x",
-                "%.2fx (%s / %s, %s)" % (ratio, seconds(times["solver"]),
-                                         seconds(times["one pass"]), memory(peaks["one pass"])),
-                ratio <= 2)
+    outcome.add("peak memory", "< 1 GiB", memory(peaks["solver"]), peaks["solver"] < 1 << 20)
 
 
 def growth(build, inputs):
@@ -192,11 +210,18 @@ def kernel(build, workdir, outcome, smoke):
     outcome.section("knapsack kernel, in process (table cells = items x (capacity + 1))")
     cells = "262144" if not smoke else "4096"
     portable = found["RowUpdate/portable/" + cells]["cells/s"]
-    vectorised = found.get("RowUpdate/avx2/" + cells, {}).get("cells/s")
-    if vectorised is not None:
-        outcome.add("row update, %s cells, vectorised" % cells, "several G/s",
-                    "%.2f G cells/s (portable %.2f G)" % (vectorised / 1e9, portable / 1e9),
-                    vectorised >= 2e9)
+    for name in ("avx2", "avx512"):
+        vectorised = found.get("RowUpdate/%s/%s" % (name, cells), {}).get("cells/s")
+        if vectorised is not None:
+            outcome.add("row update, %s cells, %s" % (cells, name), "several G/s",
+                        "%.2f G cells/s (portable %.2f G)" % (vectorised / 1e9, portable / 1e9),
+                        vectorised >= 2e9)
+    fast = found.get("Solver/100000/262144/load3")
+    single = found.get("OnePass/100000/262144/load3")
+    if fast and single:
+        ratio = fast["real_time"] / single["real_time"]
+        outcome.add("solve 100000 x 262144: solver / one pass holding every bit", "<= 2x",
+                    "%.2fx" % ratio, ratio <= 2)
     size = "300/65536" if smoke else "3000/262144"
     for load in ("load3", "load1500"):
         fast = found.get("Solver/%s/%s" % (size, load))
@@ -209,18 +234,22 @@ def kernel(build, workdir, outcome, smoke):
 
 
 def main():
-    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] != "--smoke"):
+    args = sys.argv[1:]
+    smoke = args[-1:] == ["--smoke"]
+    args = args[:-1] if smoke else args
+    baseline = None
+    if len(args) == 5 and args[2] == "--baseline":
+        baseline = args[4]
+        PROGRAMS[baseline] = os.path.abspath(args[3])
+    elif len(args) != 2:
         sys.exit(__doc__.splitlines()[3])
-    build, inputs = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    smoke = len(sys.argv) == 4
+    build, inputs = os.path.abspath(args[0]), os.path.abspath(args[1])
     outcome = Outcome(smoke)
     cross_check(build, smoke)
-    compare_with_full_table(build, os.path.join(inputs, "wide_layer"), outcome,
-                            {"solver": 3 if smoke else 15, "full table": 2 if smoke else 3}, 40, 25)
-    long_layer(build, os.path.join(inputs, "long_layer"), outcome, 2 if smoke else 3)
-    runs = 10 if smoke else 40
-    compare_with_full_table(build, os.path.join(inputs, "typical"), outcome,
-                            {"solver": runs, "full table": runs}, 10, 10)
+    analyser_case(build, os.path.join(inputs, "wide_layer"), outcome, baseline,
+                  5 if smoke else 15, 1)
+    long_layer(build, os.path.join(inputs, "long_layer"), outcome, baseline, 2 if smoke else 5)
+    analyser_case(build, os.path.join(inputs, "typical"), outcome, baseline, 10 if smoke else 40, 1)
     kernel(build, inputs, outcome, smoke)
     outcome.show()
     if not smoke:

@@ -7,9 +7,8 @@
 
 #include "Expectations.h"
 #include "FullTableKnapsack.h"
-#include "Knapsack.h"
-#include "KnapsackRow.h"
-#include "KnapsackSweep.h"
+#include "knapsack/Knapsack.h"
+#include "knapsack/RowUpdate.h"
 
 namespace
 {
@@ -103,15 +102,18 @@ TEST(Knapsack, ListedInstances)
   }
 }
 
+// With dZeroWeightShare, about that share of the items weighs 0 besides.
 Instance randomInstance(std::mt19937& rGenerator, int iMaxItems, int iMaxWeight, int iMaxPrice,
-                        int iMaxCapacity)
+                        int iMaxCapacity, double dZeroWeightShare = 0)
 {
   const int iNumber = std::uniform_int_distribution<int>(1, iMaxItems)(rGenerator);
   // Small ranges make ties and zeros common, which is where the rule shows.
   Instance cInstance{{}, {}, std::uniform_int_distribution<int>(0, iMaxCapacity)(rGenerator)};
   for (int k = 0; k < iNumber; k++)
   {
-    cInstance.aiWeight.push_back(std::uniform_int_distribution<int>(0, iMaxWeight)(rGenerator));
+    const bool bZero = std::uniform_real_distribution<double>(0, 1)(rGenerator) < dZeroWeightShare;
+    cInstance.aiWeight.push_back(
+        bZero ? 0 : std::uniform_int_distribution<int>(0, iMaxWeight)(rGenerator));
     cInstance.aiPrice.push_back(std::uniform_int_distribution<int>(0, iMaxPrice)(rGenerator));
   }
   return cInstance;
@@ -125,16 +127,22 @@ TEST(Knapsack, MatchesExhaustiveSearchOnSmallInstances)
     const Instance         cInstance = randomInstance(cGenerator, 10, 12, 6, 40);
     const std::vector<int> aiExpected = solveExhaustively(cInstance);
     ASSERT_EQ(solve(cInstance), aiExpected) << "round " << iRound;
+    ASSERT_EQ(solve(cInstance, 1), aiExpected) << "round " << iRound << ", one item a block";
+    ASSERT_EQ(solve(cInstance, 3), aiExpected) << "round " << iRound << ", three items a block";
     ASSERT_EQ(solveByReference(cInstance), aiExpected) << "round " << iRound;
   }
 }
 
+// A block computed again covers only the capacities that the trace-back can
+// still have free there, far fewer than the whole row in small blocks; every
+// other round a third of the items weighs 0 (taken without a row update).
 TEST(Knapsack, BlocksRecomputedDuringTraceBackGiveTheSameDecisions)
 {
   std::mt19937 cGenerator(7);
-  for (int iRound = 0; iRound < 300; iRound++)
+  for (int iRound = 0; iRound < 400; iRound++)
   {
-    const Instance         cInstance = randomInstance(cGenerator, 60, 300, 50, 2000);
+    const Instance cInstance =
+        randomInstance(cGenerator, 60, 300, 50, 2000, iRound % 2 == 0 ? 0.0 : 0.33);
     const std::vector<int> aiExpected = solveByReference(cInstance);
     const int              iNumber = static_cast<int>(cInstance.aiWeight.size());
     for (int iBlockItems : {1, 2, 7, iNumber})
@@ -164,33 +172,6 @@ void fillRow(std::mt19937& rGenerator, std::vector<int>& raiRow)
   }
 }
 
-#ifdef DRAV_HAVE_AVX2_ROW
-TEST(KnapsackRow, VectorisedUpdateMatchesPortableOne)
-{
-  if (!__builtin_cpu_supports("avx2"))
-  {
-    GTEST_SKIP() << "no AVX2 on this processor";
-  }
-  std::mt19937 cGenerator(3);
-  for (int iRound = 0; iRound < 500; iRound++)
-  {
-    const size_t uiCells = 8 * std::uniform_int_distribution<size_t>(1, 12)(cGenerator);
-    const int    iWeight =
-        std::uniform_int_distribution<int>(0, static_cast<int>(uiCells) + 3)(cGenerator);
-    const int        iPrice = std::uniform_int_distribution<int>(0, 20)(cGenerator);
-    std::vector<int> aiRow(uiCells);
-    fillRow(cGenerator, aiRow);
-    std::vector<int>           aiVector = aiRow;
-    std::vector<unsigned char> aucPortable(uiCells / 8, 0xAA);
-    std::vector<unsigned char> aucVector(uiCells / 8, 0x55);
-    updateRowPortable(aiRow.data(), uiCells, iWeight, iPrice, aucPortable.data());
-    updateRowAvx2(aiVector.data(), uiCells, iWeight, iPrice, aucVector.data());
-    ASSERT_EQ(aiVector, aiRow) << "round " << iRound;
-    ASSERT_EQ(aucVector, aucPortable) << "round " << iRound;
-  }
-}
-#endif
-
 std::vector<int> solveWithin(const Instance& rcInstance, size_t uiBitBytes)
 {
   std::vector<int> aiDecision(rcInstance.aiWeight.size(), -1);
@@ -219,11 +200,18 @@ TEST(Knapsack, SkippedCapacitiesAndItemsKeepTheDecisions)
       {"only items heavier than the capacity", {{9, 12}, {3, 4}, 8}},
       {"weights of 0 with and without a price", {{0, 3, 0, 0, 5}, {4, 2, 0, 7, 3}, 5}},
       {"capacity 0 and an item of weight 0", {{0, 1, 0}, {1, 5, 0}, 0}},
+      {"only items of weight 0", {{0, 0, 0}, {2, 0, 5}, 3}},
+      {"weight 0 with a price first and last", {{0, 4, 3, 0}, {1, 5, 4, 2}, 4}},
+      {"weights of 0 between items that fill the capacity", {{6, 0, 5, 0, 4}, {9, 1, 7, 3, 6}, 11}},
       {"every price 0", {{1, 2, 3}, {0, 0, 0}, 4}},
       {"prices of 0 on the light items only", {{1, 1, 6, 7}, {0, 0, 5, 6}, 8}},
       {"a capacity just past a block of eight cells", {{5, 4, 3, 9, 8}, {6, 5, 4, 10, 9}, 17}},
       {"light items first, heavy ones last", {{1, 1, 2, 9, 10, 11}, {1, 2, 2, 12, 13, 15}, 21}},
       {"heavy items first, light ones last", {{11, 10, 9, 2, 1, 1}, {15, 13, 12, 2, 2, 1}, 21}},
+      {"the first item taken leaves capacities far below the top",
+       {{17, 3, 2, 5, 1, 4}, {40, 3, 2, 6, 1, 5}, 29}},
+      {"the first item left out keeps the top capacity",
+       {{20, 3, 9, 5, 8, 4}, {1, 4, 10, 6, 9, 5}, 21}},
   };
   for (const auto& rcCase : acCases)
   {
@@ -266,21 +254,20 @@ TEST(Knapsack, ManyLightItemsOverALongRowMatchReference)
   }
 }
 
-#ifdef DRAV_HAVE_AVX2_ROW
-// Part of a row, with stale values below it that can be anything: the two
-// updates must agree there too, wrapping alike, and write nothing below.
-TEST(KnapsackRow, VectorisedUpdateOfPartOfARowMatchesPortableOne)
+#ifdef DRAV_KNAPSACK_X86_ROWS
+// Whole rows and parts of rows, with stale values below the part that can be
+// anything: a vectorised update must agree with the portable one there too,
+// wrapping alike, and write nothing below.
+void expectSameAsPortableUpdate(RowUpdate pfUpdate)
 {
-  if (!__builtin_cpu_supports("avx2"))
-  {
-    GTEST_SKIP() << "no AVX2 on this processor";
-  }
   std::mt19937 cGenerator(5);
-  for (int iRound = 0; iRound < 2000; iRound++)
+  for (int iRound = 0; iRound < 3000; iRound++)
   {
     const size_t uiEnd = 8 * std::uniform_int_distribution<size_t>(1, 40)(cGenerator);
-    const size_t uiBegin = 8 * std::uniform_int_distribution<size_t>(0, uiEnd / 8 - 1)(cGenerator);
-    const int    iWeight =
+    const size_t uiBegin =
+        iRound % 3 == 0 ? 0
+                        : 8 * std::uniform_int_distribution<size_t>(0, uiEnd / 8 - 1)(cGenerator);
+    const int iWeight =
         std::uniform_int_distribution<int>(0, static_cast<int>(uiEnd) + 3)(cGenerator);
     const int        iPrice = std::uniform_int_distribution<int>(0, 20)(cGenerator);
     std::vector<int> aiRow(uiEnd);
@@ -295,14 +282,32 @@ TEST(KnapsackRow, VectorisedUpdateOfPartOfARowMatchesPortableOne)
     std::vector<unsigned char> aucPortable((uiEnd - uiBegin) / 8, 0xAA);
     std::vector<unsigned char> aucVector((uiEnd - uiBegin) / 8, 0x55);
     updateRowPortable(aiRow.data(), uiBegin, uiEnd, iWeight, iPrice, aucPortable.data());
-    updateRowAvx2(aiVector.data(), uiBegin, uiEnd, iWeight, iPrice, aucVector.data());
-    updateRowAvx2(aiWithoutBits.data(), uiBegin, uiEnd, iWeight, iPrice, nullptr);
+    pfUpdate(aiVector.data(), uiBegin, uiEnd, iWeight, iPrice, aucVector.data());
+    pfUpdate(aiWithoutBits.data(), uiBegin, uiEnd, iWeight, iPrice, nullptr);
     ASSERT_EQ(aiVector, aiRow) << "round " << iRound;
     ASSERT_EQ(aucVector, aucPortable) << "round " << iRound;
     ASSERT_EQ(aiWithoutBits, aiRow) << "round " << iRound;
     ASSERT_EQ(std::vector<int>(aiRow.begin(), aiRow.begin() + static_cast<long>(uiBegin)), aiBelow)
         << "round " << iRound;
   }
+}
+
+TEST(KnapsackRow, Avx2UpdateMatchesPortableOne)
+{
+  if (!__builtin_cpu_supports("avx2"))
+  {
+    GTEST_SKIP() << "no AVX2 on this processor: the AVX2 row update is not compared";
+  }
+  expectSameAsPortableUpdate(updateRowAvx2);
+}
+
+TEST(KnapsackRow, Avx512UpdateMatchesPortableOne)
+{
+  if (!__builtin_cpu_supports("avx512f"))
+  {
+    GTEST_SKIP() << "no AVX-512 on this processor: the AVX-512 row update is not compared";
+  }
+  expectSameAsPortableUpdate(updateRowAvx512);
 }
 #endif
 

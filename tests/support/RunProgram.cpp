@@ -1,6 +1,7 @@
 #include "RunProgram.h"
 
 #include <fcntl.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,9 +12,20 @@ RunResult runProgram(const std::string& strProgram, const std::vector<std::strin
   const std::string strOutPath = strStdoutPath.empty() ? rcFolder.file(".stdout") : strStdoutPath;
   const std::string strErrPath = rcFolder.file(".stderr");
 
+  // A cross-compiled build starts the program through its emulator: the
+  // words of DRAV_TEST_EMULATOR, separated by spaces, come first.
+  std::vector<std::string> astrCommand;
+#ifdef DRAV_TEST_EMULATOR
+  std::istringstream cEmulator(DRAV_TEST_EMULATOR);
+  for (std::string strWord; cEmulator >> strWord;)
+  {
+    astrCommand.push_back(strWord);
+  }
+#endif
+  astrCommand.push_back(strProgram);
+  astrCommand.insert(astrCommand.end(), astrArgs.begin(), astrArgs.end());
   std::vector<char*> apcArgv;
-  apcArgv.push_back(const_cast<char*>(strProgram.c_str()));
-  for (const std::string& strArg : astrArgs)
+  for (const std::string& strArg : astrCommand)
   {
     apcArgv.push_back(const_cast<char*>(strArg.c_str()));
   }
@@ -33,7 +45,7 @@ RunResult runProgram(const std::string& strProgram, const std::vector<std::strin
     {
       _exit(127);
     }
-    execv(strProgram.c_str(), apcArgv.data());
+    execv(apcArgv[0], apcArgv.data());
     _exit(127);
   }
   int iStatus = 0;

@@ -1,5 +1,6 @@
 #include "Scenario.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -9,8 +10,13 @@ const char* const ASSERTION_TEXT = "Assertion `0' failed.";
 
 namespace
 {
+// A NaN (0 bits over an anchor of 0) shows as the program shows it on every processor.
 std::string twoDecimals(float fValue)
 {
+  if (std::isnan(fValue))
+  {
+    return "-nan";
+  }
   char acText[64];
   snprintf(acText, sizeof(acText), "%.2f", static_cast<double>(fValue));
   return acText;

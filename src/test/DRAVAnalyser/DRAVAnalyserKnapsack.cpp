@@ -1,5 +1,5 @@
 #include "DRAVAnalyser.h"
-#include "Knapsack.h"
+#include "knapsack/Knapsack.h"
 
 ErrVal DRAVAnalyser::xProcessKnapsack(int iNumber, int* piWeight, int* piPrice, int iBagCubage,
                                       int* piDecision)

@@ -1,9 +1,21 @@
 // What a decided layer leaves behind: its report on standard output and its
 // decision list file.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "DRAVAnalyser.h"
+
+namespace
+{
+// 0 bits over an anchor of 0 is a NaN whose sign the processor chooses
+// (negative on x86-64, positive on 64-bit ARM); it prints as "-nan" everywhere.
+float ratioOf(long long iBits, float fAnchorBits)
+{
+  const float fRatio = static_cast<float>(iBits) * 100.0f / fAnchorBits;
+  return std::isnan(fRatio) ? std::copysign(fRatio, -1.0f) : fRatio;
+}
+} // namespace
 
 ErrVal DRAVAnalyser::xPrintLayer(int iLayer)
 {
@@ -50,8 +62,8 @@ ErrVal DRAVAnalyser::xPrintLayer(int iLayer)
   const float fHundred = 100.0f;
   const float fAnchorBits = static_cast<float>(m_aiTotalBits[iLayer]);
   const float fRequired = pcLayer->m_fTolerableRatio * fHundred;
-  const float fRatioWithMA = static_cast<float>(iBitsWithMA) * fHundred / fAnchorBits;
-  const float fRatioWithoutMA = static_cast<float>(iBitsWithoutMA) * fHundred / fAnchorBits;
+  const float fRatioWithMA = ratioOf(iBitsWithMA, fAnchorBits);
+  const float fRatioWithoutMA = ratioOf(iBitsWithoutMA, fAnchorBits);
 
   printf("\n");
   printf("############################################################");

@@ -1,4 +1,5 @@
-#include "KnapsackRow.h"
+// The row update with AVX2, 8 capacities a vector; built on x86-64 only.
+#include "RowUpdate.h"
 
 #include <algorithm>
 #include <cstring>

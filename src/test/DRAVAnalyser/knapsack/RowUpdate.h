@@ -1,0 +1,57 @@
+#ifndef DRAV_KNAPSACK_ROWUPDATE_H
+#define DRAV_KNAPSACK_ROWUPDATE_H
+
+#include <cstddef>
+
+#include "Types.h"
+
+// One item's step of the knapsack table, in place, over the capacities
+// uiBegin .. uiEnd-1 (both multiples of 8): piRow[c] holds the best prices
+// of the later items and becomes the best prices with this item allowed too.
+// Capacities below uiBegin are read (at c - iWeight) but never written.
+// When pucBits is not null, bit c - uiBegin (byte (c - uiBegin) / 8, bit
+// c % 8) is set exactly where taking the item beats leaving it out.
+// Sums wrap as 32-bit unsigned ones do: cells that the caller does not rely
+// on may hold stale values, and any value there must be harmless.
+typedef void (*RowUpdate)(Int* piRow, size_t uiBegin, size_t uiEnd, Int iWeight, Int iPrice,
+                          UChar* pucBits);
+
+void updateRowPortable(Int* piRow, size_t uiBegin, size_t uiEnd, Int iWeight, Int iPrice,
+                       UChar* pucBits);
+
+// Built on x86-64 only; call one only where the processor has its instructions.
+#ifdef DRAV_KNAPSACK_X86_ROWS
+void updateRowAvx2(Int* piRow, size_t uiBegin, size_t uiEnd, Int iWeight, Int iPrice,
+                   UChar* pucBits);
+void updateRowAvx512(Int* piRow, size_t uiBegin, size_t uiEnd, Int iWeight, Int iPrice,
+                     UChar* pucBits);
+#endif
+
+// The fastest update this processor runs.
+RowUpdate selectRowUpdate();
+
+// One item's step over the value row, as the sweep needs it.
+struct SweepItem
+{
+  Int    iWeight;
+  Int    iPrice;
+  size_t uiBegin;    ///< first cell updated, a multiple of 8
+  size_t uiEnd;      ///< one past the last, a multiple of 8
+  size_t uiFillFrom; ///< at most uiEnd: the cells from here up to uiEnd first take the value below
+  UChar* pucBits;    ///< bits of the cells uiBegin .. uiEnd-1 (as RowUpdate writes them), or null
+};
+
+// Applies the items in order (pcItems[0] first) to the row, where no item's
+// uiEnd is below the one before's: the same result, cell for cell and bit for
+// bit, as filling and updating the row for one item after the other, but tile
+// by tile. Each item trails the ones before it just far enough that the cells
+// it reads are final and the cells it writes are no longer read; while the
+// weights are small the few rows being updated stay in the processor's cache
+// instead of the whole row streaming through memory once per item.
+void sweepItems(RowUpdate pfUpdate, Int* piRow, const SweepItem* pcItems, Int iItems);
+
+// Most items swept together: the row streams through the caches once per so
+// many items, while the items trail each other by little more than a tile.
+const Int SWEEP_ITEMS = 16;
+
+#endif
