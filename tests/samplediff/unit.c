@@ -123,6 +123,7 @@ static int test_mismatch_line(const char* scratch)
     fprintf(stderr, "cannot write \"%s\"\n", path);
     return 1;
   }
+  start_mismatches();
   const size_t count = sizeof(lines) / sizeof(lines[0]);
   for (size_t i = 0; i < count; i++)
     print_mismatch(lines[i].frame, lines[i].component, lines[i].position, lines[i].plane_width,
