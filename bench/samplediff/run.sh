@@ -2,13 +2,16 @@
 # samplediff benchmark against cat and GNU cmp on page-cached 1280x720 YUV 4:2:0 files.
 #
 #   bench/samplediff/run.sh            full run: 300 identical frames, 10 frames differing in every
-#                                      byte; exits 1 when a goal is missed
+#                                      byte, into a pipe and into a file; exits 1 when a goal is
+#                                      missed
 #   bench/samplediff/run.sh --smoke    small files, a few seconds: checks that the benchmark and
 #                                      samplediff's results work, judges no goal
 #
 # Environment: SAMPLEDIFF=path of a built samplediff (else a Release build is made beside the
-# files); BENCH_DIR=a folder to keep the files in and reuse on the next run (about 860 MB in a
-# full run; default: a fresh temporary folder, removed at the end).
+# files); BASELINE=path of an earlier samplediff to time beside it on the same files, for the
+# goals "no slower than before"; BENCH_DIR=a folder to keep the files in and reuse on the next
+# run (about 2.8 GB in a full run, two copies of the lines included; default: a fresh temporary
+# folder, removed at the end).
 set -euo pipefail
 
 mode=full
@@ -88,13 +91,14 @@ expected_summary="Files \"same.test.yuv\" and \"same.ref.yuv\" are identical ($s
   echo "unexpected summary: $summary" >&2
   exit 1
 }
-lines=$(sd differ.test.yuv differ.ref.yuv | wc -l)
+sd differ.test.yuv differ.ref.yuv >lines.txt
+lines=$(wc -l <lines.txt)
 [ "$lines" = $((differ_frames * frame)) ] || {
   echo "$lines mismatch lines, expected $((differ_frames * frame))" >&2
   exit 1
 }
 last_ref=$(tail -c 1 differ.ref.yuv | od -An -tu1 | tr -d ' ')
-last_line=$(sd differ.test.yuv differ.ref.yuv | tail -n 1)
+last_line=$(tail -n 1 lines.txt)
 expected_last=$(printf "FRM=%4d COMP=V POS=(%4d,%4d) MB=%6d  ==>  test=%3d != ref=%3d" \
   $((differ_frames - 1)) $((height / 2 - 1)) $((width / 2 - 1)) $((height / 16 * width / 16 - 1)) \
   $(((last_ref + 255) % 256)) $last_ref)
@@ -102,31 +106,57 @@ expected_last=$(printf "FRM=%4d COMP=V POS=(%4d,%4d) MB=%6d  ==>  test=%3d != re
   echo "last line \"$last_line\", expected \"$expected_last\"" >&2
   exit 1
 }
+if [ -n "${BASELINE:-}" ]; then
+  "$BASELINE" $width $height differ.test.yuv differ.ref.yuv | cmp -s - lines.txt || {
+    echo "the baseline $BASELINE prints other lines" >&2
+    exit 1
+  }
+fi
 
 # Median wall time in seconds of each command, from one hyperfine run.
 median() { # csv-file row
   awk -F, -v row="$2" 'NR == row + 1 { printf "%.4f", $4 }' "$1"
 }
-time_pair() { # name command-a command-b
-  hyperfine --style none --warmup $warmup --runs $runs --export-csv "$bench_dir/$1.csv" \
-    "$2" "$3" >/dev/null 2>>"$bench_dir/hyperfine.log"
+time_commands() { # name command...
+  local name=$1
+  shift
+  hyperfine --style none --warmup $warmup --runs $runs --export-csv "$bench_dir/$name.csv" \
+    "$@" >/dev/null 2>>"$bench_dir/hyperfine.log"
+}
+# Into a file: each run writes a new file, as the removal of the last one is not the writer's cost.
+time_into_file() { # name command...
+  local name=$1
+  shift
+  hyperfine --style none --warmup $warmup --runs $runs --prepare "rm -f $bench_dir/out.txt" \
+    --export-csv "$bench_dir/$name.csv" "$@" >/dev/null 2>>"$bench_dir/hyperfine.log"
 }
 
 echo "samplediff: $SAMPLEDIFF"
+[ -n "${BASELINE:-}" ] && echo "baseline: $BASELINE"
 echo "files: ${width}x${height}, identical $same_frames frames ($((same_frames * frame)) bytes" \
   "each), differing in every byte $differ_frames frames ($((differ_frames * frame)) lines)"
 
-time_pair same "'$SAMPLEDIFF' $width $height same.test.yuv same.ref.yuv" \
-  "cat same.test.yuv same.ref.yuv >/dev/null"
+sd_cmd="'$SAMPLEDIFF' $width $height"
+base_cmd="'${BASELINE:-}' $width $height"
+time_commands same "$sd_cmd same.test.yuv same.ref.yuv" "cat same.test.yuv same.ref.yuv >/dev/null" \
+  ${BASELINE:+"$base_cmd same.test.yuv same.ref.yuv"}
 sd_same=$(median "$bench_dir/same.csv" 1)
 cat_same=$(median "$bench_dir/same.csv" 2)
-hyperfine --style none --warmup $warmup --runs $runs --export-csv "$bench_dir/cmp.csv" \
-  "cmp same.test.yuv same.ref.yuv" >/dev/null 2>>"$bench_dir/hyperfine.log"
+base_same=$(median "$bench_dir/same.csv" 3)
+time_commands cmp "cmp same.test.yuv same.ref.yuv"
 cmp_same=$(median "$bench_dir/cmp.csv" 1)
-time_pair differ "'$SAMPLEDIFF' $width $height differ.test.yuv differ.ref.yuv | wc -c" \
-  "cmp -l differ.test.yuv differ.ref.yuv | wc -c"
+time_commands differ "$sd_cmd differ.test.yuv differ.ref.yuv | wc -c" \
+  "cmp -l differ.test.yuv differ.ref.yuv | wc -c" \
+  ${BASELINE:+"$base_cmd differ.test.yuv differ.ref.yuv | wc -c"}
 sd_differ=$(median "$bench_dir/differ.csv" 1)
 cmp_differ=$(median "$bench_dir/differ.csv" 2)
+base_differ=$(median "$bench_dir/differ.csv" 3)
+time_into_file file "$sd_cmd differ.test.yuv differ.ref.yuv >out.txt" "cat lines.txt >out.txt" \
+  ${BASELINE:+"$base_cmd differ.test.yuv differ.ref.yuv >out.txt"}
+sd_file=$(median "$bench_dir/file.csv" 1)
+cat_file=$(median "$bench_dir/file.csv" 2)
+base_file=$(median "$bench_dir/file.csv" 3)
+rm -f out.txt
 
 rss_same=$(/usr/bin/time -f %M "$SAMPLEDIFF" $width $height same.test.yuv same.ref.yuv 2>&1 \
   >/dev/null | tail -n 1)
@@ -142,20 +172,34 @@ report() { # what value goal-text verdict(1 met)
     missed=1
   }
   [ $mode = smoke ] && verdict="(smoke: not judged)"
-  printf "  %-56s %8s   goal %-8s %s\n" "$1" "$2" "$3" "$verdict"
+  printf "  %-64s %8s   goal %-8s %s\n" "$1" "$2" "$3" "$verdict"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 at_most() { awk -v v="$1" -v g="$2" 'BEGIN { exit !(v <= g) }' && echo 1 || echo 0; }
 at_least() { awk -v v="$1" -v g="$2" 'BEGIN { exit !(v >= g) }' && echo 1 || echo 0; }
 
 echo "median wall times (s): samplediff $sd_same, cat $cat_same, cmp $cmp_same (identical);" \
-  "samplediff $sd_differ, cmp -l $cmp_differ (differing, each | wc -c)"
+  "samplediff $sd_differ, cmp -l $cmp_differ (differing, each | wc -c);" \
+  "samplediff $sd_file, cat of its lines $cat_file (differing, into a file)"
+[ -n "${BASELINE:-}" ] && echo "baseline median wall times (s): $base_same (identical)," \
+  "$base_differ (differing, | wc -c), $base_file (differing, into a file)"
 r=$(ratio "$sd_same" "$cat_same")
 report "identical: samplediff / cat a b >/dev/null" "$r" "<= 1.4" "$(at_most "$r" 1.4)"
 r=$(ratio "$sd_same" "$cmp_same")
 report "identical: samplediff / cmp a b" "$r" "<= 0.7" "$(at_most "$r" 0.7)"
 r=$(ratio "$cmp_differ" "$sd_differ")
 report "every byte differs: cmp -l | wc -c / samplediff | wc -c" "$r" ">= 5" "$(at_least "$r" 5)"
+r=$(ratio "$sd_file" "$cat_file")
+report "every byte differs, into a file: samplediff / cat of its lines" "$r" "<= 1.0" \
+  "$(at_most "$r" 1.0)"
+if [ -n "${BASELINE:-}" ]; then
+  r=$(ratio "$sd_same" "$base_same")
+  report "identical: samplediff / baseline" "$r" "<= 1.0" "$(at_most "$r" 1.0)"
+  r=$(ratio "$sd_differ" "$base_differ")
+  report "every byte differs, | wc -c: samplediff / baseline" "$r" "<= 1.0" "$(at_most "$r" 1.0)"
+  r=$(ratio "$sd_file" "$base_file")
+  report "every byte differs, into a file: samplediff / baseline" "$r" "" "1"
+fi
 report "peak memory, identical (KiB)" "$rss_same" "<= $rss_limit" "$(at_most "$rss_same" $rss_limit)"
 report "peak memory, every byte differs (KiB)" "$rss_differ" "<= $rss_limit" \
   "$(at_most "$rss_differ" $rss_limit)"
