@@ -8,8 +8,8 @@
 #       `.\" example-report` comments of man/DRAVAnalyser.1; its status must be 0. The copies of
 #       examples/three_layers.cfg in both (<!-- three-layers-cfg -->) must equal the file.
 #   check-docs.sh transcripts SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR
-#       In a fresh copy of examples/, runs the README's <!-- samplediff-setup --> sh block, then
-#       every README <!-- transcript --> block and the `.\" samplediff-lines` block of
+#       In a fresh copy of examples/, runs the README's <!-- samplediff-setup --> sh blocks in
+#       order, then every README <!-- transcript --> block and the `.\" samplediff-lines` block of
 #       man/samplediff.1, with both programs on PATH.
 #   check-docs.sh plot        SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR
 #       DRAVAnalyser on the example, then scripts/plot-layer.sh for layer 1 as the README shows it:
@@ -111,10 +111,16 @@ report)
     "$src/examples/three_layers.cfg"
   ;;
 transcripts)
-  block "$src/README.md" '<!-- samplediff-setup -->' '<!-- /samplediff-setup -->' 1 \
-    > "$work/setup.sh"
-  [ -s "$work/setup.sh" ] || fail "README.md has no <!-- samplediff-setup --> block"
-  (cd "$work/examples" && sh -e "$work/setup.sh") || fail "the README's samplediff setup failed"
+  count=$(blocks "$src/README.md" '<!-- samplediff-setup -->')
+  [ "$count" -gt 0 ] || fail "README.md has no <!-- samplediff-setup --> block"
+  i=1
+  while [ "$i" -le "$count" ]; do
+    block "$src/README.md" '<!-- samplediff-setup -->' '<!-- /samplediff-setup -->' "$i" \
+      > "$work/setup-$i.sh"
+    (cd "$work/examples" && sh -e "$work/setup-$i.sh") ||
+      fail "the README's samplediff setup block $i failed"
+    i=$((i + 1))
+  done
   count=$(blocks "$src/README.md" '<!-- transcript -->')
   [ "$count" -gt 0 ] || fail "README.md has no <!-- transcript --> block"
   i=1
