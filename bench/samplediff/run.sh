@@ -35,9 +35,9 @@ fi
 width=1280 height=720
 frame=$((width * height * 3 / 2))
 if [ $mode = full ]; then
-  same_frames=300 differ_frames=10 runs=10 warmup=2
+  same_frames=300 differ_frames=10 rounds=5 runs=2 warmup=1
 else
-  same_frames=16 differ_frames=1 runs=3 warmup=1
+  same_frames=16 differ_frames=1 rounds=1 runs=3 warmup=1
 fi
 
 for tool in hyperfine /usr/bin/time cmp tr; do
@@ -113,22 +113,31 @@ if [ -n "${BASELINE:-}" ]; then
   }
 fi
 
-# Median wall time in seconds of each command, from one hyperfine run.
-median() { # csv-file row
-  awk -F, -v row="$2" 'NR == row + 1 { printf "%.4f", $4 }' "$1"
+# Median wall times in seconds of several commands, one line each in NAME.medians. The commands
+# take turns in rounds of a few runs each, so that a change of the machine's load over the run
+# weighs on all of them alike; each one's figure is the median of its round medians. Output into
+# a file goes to a new file on every run, as removing the last one is not the writer's cost.
+time_commands() { # name prepare-command command...
+  local name=$1 prepare=$2 round
+  shift 2
+  for round in $(seq $rounds); do
+    hyperfine --style none --warmup $warmup --runs $runs --prepare "$prepare" \
+      --export-csv "$bench_dir/$name.$round.csv" "$@" >/dev/null 2>>"$bench_dir/hyperfine.log"
+  done
+  awk -F, 'FNR > 1 { t[FNR - 1, ++n[FNR - 1]] = $4; if (FNR - 1 > rows) rows = FNR - 1 }
+    END {
+      for (r = 1; r <= rows; r++) {
+        for (i = 1; i <= n[r]; i++) v[i] = t[r, i]
+        for (i = 2; i <= n[r]; i++) for (k = i; k > 1 && v[k - 1] > v[k]; k--) {
+          x = v[k]; v[k] = v[k - 1]; v[k - 1] = x
+        }
+        printf "%.4f\n", n[r] % 2 ? v[(n[r] + 1) / 2] : (v[n[r] / 2] + v[n[r] / 2 + 1]) / 2
+      }
+    }' "$bench_dir/$name".*.csv >"$bench_dir/$name.medians"
+  rm -f "$bench_dir/$name".*.csv
 }
-time_commands() { # name command...
-  local name=$1
-  shift
-  hyperfine --style none --warmup $warmup --runs $runs --export-csv "$bench_dir/$name.csv" \
-    "$@" >/dev/null 2>>"$bench_dir/hyperfine.log"
-}
-# Into a file: each run writes a new file, as the removal of the last one is not the writer's cost.
-time_into_file() { # name command...
-  local name=$1
-  shift
-  hyperfine --style none --warmup $warmup --runs $runs --prepare "rm -f $bench_dir/out.txt" \
-    --export-csv "$bench_dir/$name.csv" "$@" >/dev/null 2>>"$bench_dir/hyperfine.log"
+median() { # name row
+  sed -n "$2p" "$bench_dir/$1.medians"
 }
 
 echo "samplediff: $SAMPLEDIFF"
@@ -138,24 +147,18 @@ echo "files: ${width}x${height}, identical $same_frames frames ($((same_frames *
 
 sd_cmd="'$SAMPLEDIFF' $width $height"
 base_cmd="'${BASELINE:-}' $width $height"
-time_commands same "$sd_cmd same.test.yuv same.ref.yuv" "cat same.test.yuv same.ref.yuv >/dev/null" \
+time_commands same true "$sd_cmd same.test.yuv same.ref.yuv" \
+  "cat same.test.yuv same.ref.yuv >/dev/null" "cmp same.test.yuv same.ref.yuv" \
   ${BASELINE:+"$base_cmd same.test.yuv same.ref.yuv"}
-sd_same=$(median "$bench_dir/same.csv" 1)
-cat_same=$(median "$bench_dir/same.csv" 2)
-base_same=$(median "$bench_dir/same.csv" 3)
-time_commands cmp "cmp same.test.yuv same.ref.yuv"
-cmp_same=$(median "$bench_dir/cmp.csv" 1)
-time_commands differ "$sd_cmd differ.test.yuv differ.ref.yuv | wc -c" \
+sd_same=$(median same 1) cat_same=$(median same 2) cmp_same=$(median same 3)
+base_same=$(median same 4)
+time_commands differ true "$sd_cmd differ.test.yuv differ.ref.yuv | wc -c" \
   "cmp -l differ.test.yuv differ.ref.yuv | wc -c" \
   ${BASELINE:+"$base_cmd differ.test.yuv differ.ref.yuv | wc -c"}
-sd_differ=$(median "$bench_dir/differ.csv" 1)
-cmp_differ=$(median "$bench_dir/differ.csv" 2)
-base_differ=$(median "$bench_dir/differ.csv" 3)
-time_into_file file "$sd_cmd differ.test.yuv differ.ref.yuv >out.txt" "cat lines.txt >out.txt" \
-  ${BASELINE:+"$base_cmd differ.test.yuv differ.ref.yuv >out.txt"}
-sd_file=$(median "$bench_dir/file.csv" 1)
-cat_file=$(median "$bench_dir/file.csv" 2)
-base_file=$(median "$bench_dir/file.csv" 3)
+sd_differ=$(median differ 1) cmp_differ=$(median differ 2) base_differ=$(median differ 3)
+time_commands file "rm -f $bench_dir/out.txt" "$sd_cmd differ.test.yuv differ.ref.yuv >out.txt" \
+  "cat lines.txt >out.txt" ${BASELINE:+"$base_cmd differ.test.yuv differ.ref.yuv >out.txt"}
+sd_file=$(median file 1) cat_file=$(median file 2) base_file=$(median file 3)
 rm -f out.txt
 
 rss_same=$(/usr/bin/time -f %M "$SAMPLEDIFF" $width $height same.test.yuv same.ref.yuv 2>&1 \
@@ -192,13 +195,16 @@ report "every byte differs: cmp -l | wc -c / samplediff | wc -c" "$r" ">= 5" "$(
 r=$(ratio "$sd_file" "$cat_file")
 report "every byte differs, into a file: samplediff / cat of its lines" "$r" "<= 1.0" \
   "$(at_most "$r" 1.0)"
+# "No slower than the baseline" allows 3 %: one samplediff timed against a copy of itself here
+# comes out between 0.97 and 1.03.
 if [ -n "${BASELINE:-}" ]; then
   r=$(ratio "$sd_same" "$base_same")
-  report "identical: samplediff / baseline" "$r" "<= 1.0" "$(at_most "$r" 1.0)"
+  report "identical: samplediff / baseline" "$r" "<= 1.03" "$(at_most "$r" 1.03)"
   r=$(ratio "$sd_differ" "$base_differ")
-  report "every byte differs, | wc -c: samplediff / baseline" "$r" "<= 1.0" "$(at_most "$r" 1.0)"
+  report "every byte differs, | wc -c: samplediff / baseline" "$r" "<= 1.03" "$(at_most "$r" 1.03)"
   r=$(ratio "$sd_file" "$base_file")
-  report "every byte differs, into a file: samplediff / baseline" "$r" "" "1"
+  report "every byte differs, into a file: samplediff / baseline" "$r" "<= 1.03" \
+    "$(at_most "$r" 1.03)"
 fi
 report "peak memory, identical (KiB)" "$rss_same" "<= $rss_limit" "$(at_most "$rss_same" $rss_limit)"
 report "peak memory, every byte differs (KiB)" "$rss_differ" "<= $rss_limit" \
