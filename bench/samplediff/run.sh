@@ -165,6 +165,9 @@ rss_same=$(/usr/bin/time -f %M "$SAMPLEDIFF" $width $height same.test.yuv same.r
   >/dev/null | tail -n 1)
 rss_differ=$( (/usr/bin/time -f %M "$SAMPLEDIFF" $width $height differ.test.yuv differ.ref.yuv |
   wc -c >/dev/null) 2>&1 | tail -n 1)
+rss_file=$(/usr/bin/time -f %M "$SAMPLEDIFF" $width $height differ.test.yuv differ.ref.yuv 2>&1 \
+  >out.txt | tail -n 1)
+rm -f out.txt
 rss_limit=$(((2 * frame + 4 * 1024 * 1024) / 1024))
 
 missed=0
@@ -209,5 +212,7 @@ fi
 report "peak memory, identical (KiB)" "$rss_same" "<= $rss_limit" "$(at_most "$rss_same" $rss_limit)"
 report "peak memory, every byte differs (KiB)" "$rss_differ" "<= $rss_limit" \
   "$(at_most "$rss_differ" $rss_limit)"
+report "peak memory, every byte differs, into a file (KiB)" "$rss_file" "<= $rss_limit" \
+  "$(at_most "$rss_file" $rss_limit)"
 
 [ $mode = smoke ] || exit $missed
