@@ -9,7 +9,7 @@
 
 enum
 {
-  PIPE_BLOCK = 64 * 1024,   // a pipe's usual capacity: the reader drains each block whole
+  PIPE_BLOCK = 16 * 1024,   // a quarter of a pipe: one block goes in while the reader drains
   FILE_BLOCK = 1024 * 1024, // a file takes whole pages fastest in large blocks
   LINE_SIZE = 68,           // a line whose numbers all fit their widths
   FRAME_AT = 4,
