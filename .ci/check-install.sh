@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CI: a Release build installed with `cmake --install --prefix` into a temporary prefix must hold
 # both programs and both manual pages, and the pages must render with man -l and groff without a
-# single warning.
+# single warning. The build is configured as on a machine without GoogleTest: it must still make
+# both programs, and say so in one line.
 #   bash .ci/check-install.sh            (keeps nothing: build and prefix live in a temporary folder)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,25 +19,36 @@ trap 'rm -rf "$tmp"' EXIT
 build=$tmp/build
 prefix=$tmp/prefix
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DDRAV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j >/dev/null
-cmake --install "$build" --prefix "$prefix"
-
 failures=0
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
 
-# The manual directory as GNUInstallDirs names it on this system (share/man on Debian).
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  >"$tmp/configure.log"
+notes=$(grep -c 'GoogleTest' "$tmp/configure.log" || true)
+if [ "$notes" = 1 ] && grep -q '^-- Tests are off: GoogleTest was not found' "$tmp/configure.log"; then
+  echo "ok: without GoogleTest the configuration says in one line that the tests are off"
+else
+  fail "without GoogleTest the configuration should say once that the tests are off:"$'\n'"$(cat "$tmp/configure.log")"
+fi
+cmake --build "$build" -j 8 >/dev/null
+tests=$(cd "$build" && ctest -N | sed -n 's/^Total Tests: //p')
+[ "${tests:-0}" = 0 ] || fail "the build without GoogleTest registered $tests tests"
+cmake --install "$build" --prefix "$prefix"
+
+# The folders as GNUInstallDirs names them on this system (bin and share/man on Debian).
+bindir=$(sed -n 's/^CMAKE_INSTALL_BINDIR:PATH=//p' "$build/CMakeCache.txt")
+bindir=${bindir:-bin}
 mandir=$(sed -n 's/^CMAKE_INSTALL_MANDIR:PATH=//p' "$build/CMakeCache.txt")
 mandir=${mandir:-share/man}
 
 for program in DRAVAnalyser samplediff; do
-  if [ -x "$prefix/bin/$program" ]; then
-    echo "ok: bin/$program installed"
+  if [ -x "$prefix/$bindir/$program" ]; then
+    echo "ok: $bindir/$program installed"
   else
-    fail "bin/$program is not installed (an install(TARGETS $program RUNTIME DESTINATION bin) rule?)"
+    fail "$bindir/$program is not installed (an install(TARGETS $program) rule?)"
   fi
 
   page=$prefix/$mandir/man1/$program.1

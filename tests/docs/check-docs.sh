@@ -8,9 +8,13 @@
 #       `.\" example-report` comments of man/DRAVAnalyser.1; its status must be 0. The copies of
 #       examples/three_layers.cfg in both (<!-- three-layers-cfg -->) must equal the file.
 #   check-docs.sh transcripts SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR
-#       In a fresh copy of examples/, runs the README's <!-- samplediff-setup --> sh block, then
-#       every README <!-- transcript --> block and the `.\" samplediff-lines` block of
+#       In a fresh copy of examples/, runs the README's <!-- samplediff-setup --> sh blocks in
+#       order, then every README <!-- transcript --> block and the `.\" samplediff-lines` block of
 #       man/samplediff.1, with both programs on PATH.
+#   check-docs.sh plot        SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR
+#       DRAVAnalyser on the example, then scripts/plot-layer.sh for layer 1 as the README shows it:
+#       the picture must hold one mark per line of the decision list, as must the committed
+#       examples/l1_decisions.svg that the README shows. Exits 77 (skipped) without gnuplot.
 #
 # A transcript is a text block of "$ command" lines, each followed by what the command prints,
 # standard output and standard error together, as a terminal shows it. Commands run in order in
@@ -107,10 +111,16 @@ report)
     "$src/examples/three_layers.cfg"
   ;;
 transcripts)
-  block "$src/README.md" '<!-- samplediff-setup -->' '<!-- /samplediff-setup -->' 1 \
-    > "$work/setup.sh"
-  [ -s "$work/setup.sh" ] || fail "README.md has no <!-- samplediff-setup --> block"
-  (cd "$work/examples" && sh -e "$work/setup.sh") || fail "the README's samplediff setup failed"
+  count=$(blocks "$src/README.md" '<!-- samplediff-setup -->')
+  [ "$count" -gt 0 ] || fail "README.md has no <!-- samplediff-setup --> block"
+  i=1
+  while [ "$i" -le "$count" ]; do
+    block "$src/README.md" '<!-- samplediff-setup -->' '<!-- /samplediff-setup -->' "$i" \
+      > "$work/setup-$i.sh"
+    (cd "$work/examples" && sh -e "$work/setup-$i.sh") ||
+      fail "the README's samplediff setup block $i failed"
+    i=$((i + 1))
+  done
   count=$(blocks "$src/README.md" '<!-- transcript -->')
   [ "$count" -gt 0 ] || fail "README.md has no <!-- transcript --> block"
   i=1
@@ -124,8 +134,44 @@ transcripts)
     > "$work/samplediff-man.txt"
   transcript "man/samplediff.1 example" "$work/samplediff-man.txt"
   ;;
+plot)
+  command -v gnuplot >/dev/null || {
+    echo "skipped: gnuplot is not installed (Debian package gnuplot-nox)"
+    exit 77
+  }
+  command='../scripts/plot-layer.sh three_layers.cfg 1 l1_decisions.svg'
+  grep -qF "(cd examples && $command)" "$src/README.md" ||
+    fail "README.md does not show the command (cd examples && $command)"
+  grep -qF '![' "$src/README.md" && grep -qF '(examples/l1_decisions.svg)' "$src/README.md" ||
+    fail "README.md does not show examples/l1_decisions.svg"
+  (cd "$work/examples" && "$analyser" three_layers.cfg >/dev/null) || fail "DRAVAnalyser failed"
+  (cd "$work/examples" && sh "$src/scripts/plot-layer.sh" three_layers.cfg 1 l1_decisions.svg) ||
+    fail "the plotting script failed"
+  dropped=$(wc -l <"$work/examples/l1_decisions.txt")
+  [ "$dropped" -gt 0 ] || fail "layer 1 of the example drops nothing: the check would be empty"
+  # gnuplot draws each mark as a <use> of its point symbol; the legend shows one more.
+  for picture in "$work/examples/l1_decisions.svg" "$src/examples/l1_decisions.svg"; do
+    if ! grep -q '<svg' "$picture"; then
+      fail "$picture is no SVG picture"
+      continue
+    fi
+    marks=$(grep -c "xlink:href='#gpPt6' transform" "$picture" || true)
+    if [ "$marks" -eq $((dropped + 1)) ]; then
+      echo "ok: $picture marks the $dropped pictures of l1_decisions.txt"
+    else
+      fail "$picture has $marks marks, expected $dropped dropped pictures and one in the legend"
+    fi
+    for title in "with inter-layer prediction" "without inter-layer prediction" \
+      "Layer 1 of three_layers.cfg: $dropped of its 75 pictures shared with layer 0"; do
+      grep -qF "$title" "$picture" || fail "$picture lacks the text \"$title\""
+    done
+  done
+  if (cd "$work/examples" && sh "$src/scripts/plot-layer.sh" three_layers.cfg 0 >/dev/null 2>&1); then
+    fail "the plotting script drew the base layer, which has no decisions"
+  fi
+  ;;
 *)
-  echo "usage: $0 report|transcripts SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR" >&2
+  echo "usage: $0 report|transcripts|plot SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR" >&2
   exit 2
   ;;
 esac

@@ -9,7 +9,7 @@
 // CMake registers one CTest test per `.name = "..."` line below, so keep each on its own line.
 
 #ifndef _WIN32
-#define _XOPEN_SOURCE 700 // fork, dup2, realpath, setrlimit
+#define _XOPEN_SOURCE 700 // fork, dup2, realpath, setrlimit, mkfifo, nanosleep
 #endif
 
 #include "testutil.h"
@@ -30,6 +30,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -43,6 +44,7 @@ typedef enum
   WRITTEN,   // a file of the row's frames and tail
   ABSENT,    // no such path
   DIRECTORY, // a folder of that name: Linux opens it and fails to read, Windows fails to open
+  FIFO, // a named pipe that the case feeds one frame at a time, watching the output; Linux only
 } PathKind;
 
 typedef enum
@@ -299,6 +301,17 @@ static const Case cases[] = {
         .out = "FRM=   1 COMP=Y POS=(   6,   8) MB=     0  ==>  test= 99 != ref=100\n",
     },
 
+    // Output while the comparison runs.
+    {
+        .name = "lines of a frame come out while the program waits for the next frame",
+        .argv = {"samplediff", "32", "16", T_R},
+        .width = 32, .height = 16, .test_frames = 2, .ref_frames = 2, .test_kind = FIFO,
+        EDITS({0, 5, 10, 20}, {0, 600, 13, 23}, {1, 7, 15, 25}), .linux_only = true,
+        .out = "FRM=   0 COMP=Y POS=(   0,   5) MB=     0  ==>  test= 10 != ref= 20\n"
+               "FRM=   0 COMP=U POS=(   5,   8) MB=     1  ==>  test= 13 != ref= 23\n"
+               "FRM=   1 COMP=Y POS=(   0,   7) MB=     0  ==>  test= 15 != ref= 25\n",
+    },
+
     // Bytes that Windows text mode would translate or stop at.
     {
         .name = "bytes 0x1A 0x0D 0x0A read raw, identical",
@@ -519,10 +532,27 @@ static unsigned char fill_byte(const Case* c, size_t position)
   return (unsigned char)(position * 37 + position / 1031 + 11);
 }
 
+// The bytes of the test or the reference file: the fill, the edits on top.
+static Bytes fixture_bytes(const Case* c, bool is_test)
+{
+  const size_t size = (is_test ? (size_t)c->test_frames : (size_t)c->ref_frames) * frame_size(c) +
+                      (size_t)(is_test ? c->test_tail : c->ref_tail);
+  Bytes bytes = {malloc(size ? size : 1), size};
+  for (size_t i = 0; bytes.data && i < size; i++)
+    bytes.data[i] = (char)(fill_byte(c, i) + (!is_test && c->all_differ));
+  for (int e = 0; bytes.data && e < c->edit_count; e++)
+  {
+    const size_t at = (size_t)c->edits[e].frame * frame_size(c) + (size_t)c->edits[e].offset;
+    if (at < size)
+      bytes.data[at] = (char)(is_test ? c->edits[e].test : c->edits[e].ref);
+  }
+  return bytes;
+}
+
 static bool write_fixture(const Case* c, const char* path, PathKind kind, bool is_test)
 {
   remove(path); // whatever an earlier run left
-  if (kind == ABSENT)
+  if (kind == ABSENT || kind == FIFO)
     return true;
   if (kind == DIRECTORY)
   {
@@ -534,24 +564,12 @@ static bool write_fixture(const Case* c, const char* path, PathKind kind, bool i
     return true;
   }
 
-  const size_t size = (is_test ? (size_t)c->test_frames : (size_t)c->ref_frames) * frame_size(c) +
-                      (size_t)(is_test ? c->test_tail : c->ref_tail);
-  unsigned char* bytes = malloc(size ? size : 1);
-  if (!bytes)
-    return false;
-  for (size_t i = 0; i < size; i++)
-    bytes[i] = (unsigned char)(fill_byte(c, i) + (!is_test && c->all_differ));
-  for (int e = 0; e < c->edit_count; e++)
-  {
-    const size_t at = (size_t)c->edits[e].frame * frame_size(c) + (size_t)c->edits[e].offset;
-    if (at < size)
-      bytes[at] = is_test ? c->edits[e].test : c->edits[e].ref;
-  }
-  FILE* file = fopen(path, "wb");
-  bool  written = file && fwrite(bytes, 1, size, file) == size;
+  Bytes bytes = fixture_bytes(c, is_test);
+  FILE* file = bytes.data ? fopen(path, "wb") : NULL;
+  bool  written = file && fwrite(bytes.data, 1, bytes.size, file) == bytes.size;
   if (file && fclose(file) != 0)
     written = false;
-  free(bytes);
+  free(bytes.data);
   if (!written)
     printf("cannot write the fixture \"%s\"\n", path);
   return written;
@@ -690,39 +708,42 @@ static int run_program(const char* program, const char* const* argv, StdoutKind 
   return (int)status;
 }
 #else
-static int run_program(const char* program, const char* const* argv, StdoutKind stdout_kind,
-                       bool memory_cap)
+// Starts the program with its standard output and error in files; the child's id, or -1.
+static pid_t start_program(const char* program, const char* const* argv, StdoutKind stdout_kind,
+                           bool memory_cap)
 {
   fflush(stdout);
   const pid_t child = fork();
-  if (child < 0)
-    return -1;
-  if (child == 0)
+  if (child != 0)
+    return child;
+  int out;
+  if (stdout_kind == TO_FULL_DEVICE)
+    out = open("/dev/full", O_WRONLY);
+  else if (stdout_kind == TO_READ_ONLY)
   {
-    int out;
-    if (stdout_kind == TO_FULL_DEVICE)
-      out = open("/dev/full", O_WRONLY);
-    else if (stdout_kind == TO_READ_ONLY)
-    {
-      close(open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644));
-      out = open("stdout.txt", O_RDONLY);
-    }
-    else
-      out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
-      _exit(126);
-    if (memory_cap)
-    {
-      // Room for the program, not for two frames of 2 GiB.
-      const struct rlimit cap = {256u << 20, 256u << 20};
-      setrlimit(RLIMIT_AS, &cap);
-    }
-    execv(program, (char* const*)argv);
-    _exit(127);
+    close(open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    out = open("stdout.txt", O_RDONLY);
   }
+  else
+    out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+    _exit(126);
+  if (memory_cap)
+  {
+    // Room for the program, not for two frames of 2 GiB.
+    const struct rlimit cap = {256u << 20, 256u << 20};
+    setrlimit(RLIMIT_AS, &cap);
+  }
+  execv(program, (char* const*)argv);
+  _exit(127);
+}
+
+// The exit status of a started program, or -1 when it did not exit by itself.
+static int wait_program(pid_t child)
+{
   int status;
-  if (waitpid(child, &status, 0) != child)
+  if (child < 0 || waitpid(child, &status, 0) != child)
     return -1;
   if (!WIFEXITED(status))
   {
@@ -730,6 +751,73 @@ static int run_program(const char* program, const char* const* argv, StdoutKind 
     return -1;
   }
   return WEXITSTATUS(status);
+}
+
+static int run_program(const char* program, const char* const* argv, StdoutKind stdout_kind,
+                       bool memory_cap)
+{
+  return wait_program(start_program(program, argv, stdout_kind, memory_cap));
+}
+
+// Waits up to ten seconds for the file to hold exactly `expected`; false if it never does.
+static bool file_reaches(const char* path, const char* expected)
+{
+  const struct timespec pause = {0, 10 * 1000 * 1000};
+  for (int tries = 0; tries < 1000; tries++)
+  {
+    Bytes actual = read_whole_file(path);
+    const bool reached = actual.data && actual.size == strlen(expected) &&
+                         memcmp(actual.data, expected, actual.size) == 0;
+    free(actual.data);
+    if (reached)
+      return true;
+    nanosleep(&pause, NULL);
+  }
+  return false;
+}
+
+// The test file is a FIFO fed frame by frame: frame 0's lines must be out while the program
+// still waits for frame 1, not only once the input ends. Returns the exit status, or -1.
+static int run_fed_frame_by_frame(const Case* c, const char* program)
+{
+  Bytes test = fixture_bytes(c, true);
+  if (!test.data || mkfifo(c->argv[3], 0644) != 0)
+  {
+    printf("cannot make the FIFO \"%s\"\n", c->argv[3]);
+    return -1;
+  }
+  const pid_t child = start_program(program, c->argv, c->stdout_kind, false);
+  // Opening blocks until the program opens its end; the first write is frame 0 alone.
+  const int fifo = open(c->argv[3], O_WRONLY);
+  const size_t first = frame_size(c);
+  if (fifo < 0 || write(fifo, test.data, first) != (ssize_t)first)
+    printf("cannot feed frame 0 into the FIFO\n");
+
+  const char* frame_1 = strstr(c->out, "FRM=   1 ");
+  char* frame_0_lines = malloc(strlen(c->out) + 1);
+  const size_t frame_0_size = frame_1 ? (size_t)(frame_1 - c->out) : strlen(c->out);
+  memcpy(frame_0_lines, c->out, frame_0_size);
+  frame_0_lines[frame_0_size] = '\0';
+  bool seen = file_reaches("stdout.txt", frame_0_lines);
+  int status;
+  if (!seen)
+    printf("frame 0's lines were not on standard output while the program waited for frame 1\n");
+  else if (waitpid(child, &status, WNOHANG) != 0)
+  {
+    printf("the program ended before it had the whole test file\n");
+    seen = false;
+  }
+  free(frame_0_lines);
+
+  if (fifo >= 0)
+  {
+    if (write(fifo, test.data + first, test.size - first) != (ssize_t)(test.size - first))
+      printf("cannot feed the rest into the FIFO\n");
+    close(fifo);
+  }
+  free(test.data);
+  const int exit_status = wait_program(child);
+  return seen ? exit_status : -1;
 }
 #endif
 
@@ -806,7 +894,13 @@ static int run_case(const Case* c, const char* program, const char* scratch)
                     !write_fixture(c, c->argv[4], c->ref_kind, false)))
     return 1;
 
+#ifdef _WIN32
   const int status = run_program(program_path, c->argv, c->stdout_kind, c->memory_cap);
+#else
+  const int status = c->test_kind == FIFO
+                         ? run_fed_frame_by_frame(c, program_path)
+                         : run_program(program_path, c->argv, c->stdout_kind, c->memory_cap);
+#endif
   free(program_path);
 
   bool passed = true;

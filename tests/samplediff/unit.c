@@ -1,7 +1,7 @@
 // Unit tables for samplediff's argument conversion and mismatch line, which the end-to-end cases
 // cannot reach cheaply (numbers far beyond any fixture, macroblock indices past six digits).
 //
-//   samplediff_unit conversion | mismatch-line SCRATCH_DIR
+//   samplediff_unit conversion | mismatch-line SCRATCH_DIR | row-runs SCRATCH_DIR
 
 #include "args.h"
 #include "mismatch.h"
@@ -123,6 +123,7 @@ static int test_mismatch_line(const char* scratch)
     fprintf(stderr, "cannot write \"%s\"\n", path);
     return 1;
   }
+  start_mismatches();
   const size_t count = sizeof(lines) / sizeof(lines[0]);
   for (size_t i = 0; i < count; i++)
     print_mismatch(lines[i].frame, lines[i].component, lines[i].position, lines[i].plane_width,
@@ -171,12 +172,94 @@ static int test_mismatch_line(const char* scratch)
   return failures;
 }
 
+typedef struct
+{
+  const char* why;
+  RowPlace    place;
+  int         column, count;
+  int         differ_every; ///< every n-th sample of the run differs, from its first
+  int         most;
+} RowCase;
+
+// Runs of one row, printed in this order; the expected lines come from the line format with the
+// macroblock worked out as row / size x (plane width / size) + column / size, size 16 in Y and 8
+// in U and V.
+static const RowCase row_runs[] = {
+    {"every other sample over three luma macroblocks", {2, 'Y', 5, 64, false}, 10, 30, 2, INT_MAX},
+    {"limit inside a macroblock", {2, 'Y', 5, 64, false}, 10, 30, 1, 3},
+    {"chroma macroblocks of 8, every sample", {0, 'U', 9, 32, true}, 4, 12, 1, INT_MAX},
+    {"frame wider than four digits, lines widen", {10000, 'V', 0, 32, true}, 6, 4, 1, INT_MAX},
+    {"column reaching 10000, lines widen", {1, 'Y', 0, 10016, false}, 9998, 3, 1, INT_MAX},
+    {"the common layout again", {1, 'Y', 0, 16, false}, 0, 16, 5, INT_MAX},
+};
+
+static int test_row_mismatches(const char* scratch)
+{
+  char path[1024];
+  snprintf(path, sizeof(path), "%s/row-runs.txt", scratch);
+  if (!freopen(path, "w", stdout))
+  {
+    fprintf(stderr, "cannot write \"%s\"\n", path);
+    return 1;
+  }
+  const size_t count = sizeof(row_runs) / sizeof(row_runs[0]);
+  char         expected[8192];
+  size_t       expected_size = 0;
+  int          failures = 0;
+  start_mismatches();
+  for (size_t i = 0; i < count; i++)
+  {
+    const RowCase* c = &row_runs[i];
+    unsigned char  test[64], ref[64];
+    int            wanted_lines = 0;
+    for (int k = 0; k < c->count; k++)
+    {
+      test[k] = (unsigned char)(200 + k);
+      ref[k] = (unsigned char)(k % c->differ_every == 0 ? k : 200 + k);
+      if (test[k] == ref[k] || wanted_lines == c->most)
+        continue;
+      const int column = c->column + k, size = c->place.chroma ? 8 : 16;
+      const int macroblock = c->place.row / size * (c->place.plane_width / size) + column / size;
+      expected_size += (size_t)snprintf(
+          expected + expected_size, sizeof(expected) - expected_size,
+          "FRM=%4d COMP=%c POS=(%4d,%4d) MB=%6d  ==>  test=%3d != ref=%3d\n", c->place.frame,
+          c->place.component, c->place.row, column, macroblock, test[k], ref[k]);
+      wanted_lines++;
+    }
+    const int printed = print_row_mismatches(&c->place, c->column, c->count, test, ref, c->most);
+    if (printed != wanted_lines)
+    {
+      fprintf(stderr, "%s: %d lines counted, %d expected\n", c->why, printed, wanted_lines);
+      failures++;
+    }
+  }
+  failures += !flush_mismatches();
+  fclose(stdout);
+
+  Bytes      actual = read_whole_file(path);
+  Bytes      wanted = platform_text(expected, expected_size);
+  const bool same = actual.data && actual.size == wanted.size &&
+                    memcmp(actual.data, wanted.data, wanted.size) == 0;
+  if (!same)
+  {
+    fprintf(stderr, "lines differ:\n--- expected\n%.*s--- actual\n%.*s", (int)wanted.size,
+            wanted.data, actual.data ? (int)actual.size : 0, actual.data ? actual.data : "");
+    failures++;
+  }
+  free(actual.data);
+  free(wanted.data);
+  return failures;
+}
+
 int main(int argc, char** argv)
 {
   if (argc == 2 && strcmp(argv[1], "conversion") == 0)
     return test_conversion() != 0;
   if (argc == 3 && strcmp(argv[1], "mismatch-line") == 0)
     return test_mismatch_line(argv[2]) != 0;
-  fprintf(stderr, "usage: %s conversion | mismatch-line SCRATCH_DIR\n", argv[0]);
+  if (argc == 3 && strcmp(argv[1], "row-runs") == 0)
+    return test_row_mismatches(argv[2]) != 0;
+  fprintf(stderr, "usage: %s conversion | mismatch-line SCRATCH_DIR | row-runs SCRATCH_DIR\n",
+          argv[0]);
   return 1;
 }

@@ -5,6 +5,7 @@
 #include "args.h"
 #include "mismatch.h"
 
+#include <limits.h>
 #include <stdbool.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -66,6 +67,25 @@ static bool read_pair(Input* test, Input* ref, size_t frame_size)
   return test->got == frame_size && ref->got == frame_size;
 }
 
+// Prints the lines of one differing chunk of a plane, row piece by row piece; false once the
+// limit is reached.
+static bool print_chunk(const Plane* plane, int frame, int from, int to, const unsigned char* t,
+                        const unsigned char* r, int max_count, int64_t* mismatches)
+{
+  RowPlace place = {frame, plane->letter, from / plane->width, plane->width, plane->chroma};
+  for (int k = from, column = from % plane->width; k < to; place.row++, column = 0)
+  {
+    const int count = to - k < plane->width - column ? to - k : plane->width - column;
+    // No limit is the same as one that the remaining lines never reach.
+    const int most = max_count == 0 ? INT_MAX : (int)(max_count - *mismatches);
+    *mismatches += print_row_mismatches(&place, column, count, t + k, r + k, most);
+    if (max_count != 0 && *mismatches == max_count)
+      return false;
+    k += count;
+  }
+  return true;
+}
+
 // Compares a frame pair in storage order; false once the limit is reached. Testing the limit
 // after each line is testing it before every byte: only a line changes the count.
 static bool compare_frame(const Plane planes[3], const unsigned char* test,
@@ -79,16 +99,9 @@ static bool compare_frame(const Plane planes[3], const unsigned char* test,
     for (int from = 0; from < plane->size; from += CHUNK)
     {
       const int to = plane->size - from < CHUNK ? plane->size : from + CHUNK;
-      if (memcmp(t + from, r + from, (size_t)(to - from)) == 0)
-        continue;
-      for (int k = from; k < to; k++)
-      {
-        if (t[k] == r[k])
-          continue;
-        print_mismatch(frame, plane->letter, k, plane->width, t[k], r[k], plane->chroma);
-        if (++*mismatches == max_count) // never for 0, no limit
-          return false;
-      }
+      if (memcmp(t + from, r + from, (size_t)(to - from)) != 0 &&
+          !print_chunk(plane, frame, from, to, t, r, max_count, mismatches))
+        return false;
     }
   }
   return true;
@@ -107,12 +120,15 @@ static CompareResult compare(const Args* args, Input* test, Input* ref, int64_t*
 
   // 64 bits: with no limit the count can pass the int range on long files.
   *mismatches = 0;
+  start_mismatches();
   for (*frame = 0; read_pair(test, ref, (size_t)args->frame_size); ++*frame)
   {
-    const bool go_on =
+    const int64_t before = *mismatches;
+    const bool    go_on =
         compare_frame(planes, test->buffer, ref->buffer, *frame, args->max_count, mismatches);
-    // No use comparing on once standard output refuses the lines.
-    if (!go_on || ferror(stdout))
+    // A frame's lines go out when it is done: a terminal shows them frame by frame, and an
+    // interrupted run keeps them. No use comparing on once standard output refuses them.
+    if (!go_on || (*mismatches != before && !flush_mismatches()))
       break;
   }
   // The lines made so far go out even when a read failed after them.
