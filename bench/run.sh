@@ -48,8 +48,10 @@ if git -C "$root" cat-file -e "$baseline_commit^{commit}" 2>/dev/null; then
   fi
   cmake -S "$base/src" -B "$base/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DDRAV_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$base/build" --target DRAVAnalyser >/dev/null
+  cmake --build "$base/build" --target DRAVAnalyser samplediff >/dev/null
   baseline=(--baseline "$base/build/src/test/DRAVAnalyser/DRAVAnalyser" "$baseline_commit")
+  # samplediff's benchmark times that commit's samplediff beside today's.
+  export BASELINE="$base/build/src/tools/samplediff/samplediff"
 else
   echo "#### BASELINE SKIPPED: commit $baseline_commit is not in this clone; no comparison ####"
 fi
