@@ -7,6 +7,7 @@
 
 #include "Expectations.h"
 #include "FullTableKnapsack.h"
+#include "RowUpdateComparison.h"
 #include "knapsack/Knapsack.h"
 #include "knapsack/RowUpdate.h"
 
@@ -164,14 +165,6 @@ TEST(Knapsack, LargeCapacityMatchesReference)
   }
 }
 
-void fillRow(std::mt19937& rGenerator, std::vector<int>& raiRow)
-{
-  for (size_t c = 1; c < raiRow.size(); c++) // best prices never fall as the capacity grows
-  {
-    raiRow[c] = raiRow[c - 1] + std::uniform_int_distribution<int>(0, 3)(rGenerator);
-  }
-}
-
 std::vector<int> solveWithin(const Instance& rcInstance, size_t uiBitBytes)
 {
   std::vector<int> aiDecision(rcInstance.aiWeight.size(), -1);
@@ -255,43 +248,6 @@ TEST(Knapsack, ManyLightItemsOverALongRowMatchReference)
 }
 
 #ifdef DRAV_KNAPSACK_X86_ROWS
-// Whole rows and parts of rows, with stale values below the part that can be
-// anything: a vectorised update must agree with the portable one there too,
-// wrapping alike, and write nothing below.
-void expectSameAsPortableUpdate(RowUpdate pfUpdate)
-{
-  std::mt19937 cGenerator(5);
-  for (int iRound = 0; iRound < 3000; iRound++)
-  {
-    const size_t uiEnd = 8 * std::uniform_int_distribution<size_t>(1, 40)(cGenerator);
-    const size_t uiBegin =
-        iRound % 3 == 0 ? 0
-                        : 8 * std::uniform_int_distribution<size_t>(0, uiEnd / 8 - 1)(cGenerator);
-    const int iWeight =
-        std::uniform_int_distribution<int>(0, static_cast<int>(uiEnd) + 3)(cGenerator);
-    const int        iPrice = std::uniform_int_distribution<int>(0, 20)(cGenerator);
-    std::vector<int> aiRow(uiEnd);
-    fillRow(cGenerator, aiRow);
-    for (size_t c = 0; c < uiBegin; c++)
-    {
-      aiRow[c] = std::uniform_int_distribution<int>(INT_MAX - 30, INT_MAX)(cGenerator);
-    }
-    std::vector<int>           aiVector = aiRow;
-    std::vector<int>           aiWithoutBits = aiRow;
-    const std::vector<int>     aiBelow(aiRow.begin(), aiRow.begin() + static_cast<long>(uiBegin));
-    std::vector<unsigned char> aucPortable((uiEnd - uiBegin) / 8, 0xAA);
-    std::vector<unsigned char> aucVector((uiEnd - uiBegin) / 8, 0x55);
-    updateRowPortable(aiRow.data(), uiBegin, uiEnd, iWeight, iPrice, aucPortable.data());
-    pfUpdate(aiVector.data(), uiBegin, uiEnd, iWeight, iPrice, aucVector.data());
-    pfUpdate(aiWithoutBits.data(), uiBegin, uiEnd, iWeight, iPrice, nullptr);
-    ASSERT_EQ(aiVector, aiRow) << "round " << iRound;
-    ASSERT_EQ(aucVector, aucPortable) << "round " << iRound;
-    ASSERT_EQ(aiWithoutBits, aiRow) << "round " << iRound;
-    ASSERT_EQ(std::vector<int>(aiRow.begin(), aiRow.begin() + static_cast<long>(uiBegin)), aiBelow)
-        << "round " << iRound;
-  }
-}
-
 TEST(KnapsackRow, Avx2UpdateMatchesPortableOne)
 {
   if (!__builtin_cpu_supports("avx2"))
