@@ -18,18 +18,9 @@ missing() {
   return 1
 }
 
-cannot_install() {
-  local banner
-  banner=$(printf '\n%s\n%s\n%s\n%s\n' \
-    "########################################################################" \
-    "### ARM64 LEG SKIPPED: cannot install the aarch64 toolchain / qemu   ###" \
-    "### $1" \
-    "########################################################################")
-  # On both streams, so that whichever the log keeps shows it.
-  echo "$banner"
-  echo "$banner" >&2
-  exit 75
-}
+skipped_leg="ARM64 LEG SKIPPED: cannot install the aarch64 toolchain / qemu  "
+# shellcheck source=optional-leg.sh
+source "$(dirname "$0")/optional-leg.sh"
 
 if ! missing; then
   echo "the aarch64 cross toolchain and qemu-aarch64 are installed"

@@ -17,18 +17,9 @@ missing() {
   return 1
 }
 
-cannot_install() {
-  local banner
-  banner=$(printf '\n%s\n%s\n%s\n%s\n' \
-    "########################################################################" \
-    "### WINDOWS LEG SKIPPED: cannot install the mingw-w64 / Wine packages ###" \
-    "### $1" \
-    "########################################################################")
-  # On both streams, so that whichever the log keeps shows it.
-  echo "$banner"
-  echo "$banner" >&2
-  exit 75
-}
+skipped_leg="WINDOWS LEG SKIPPED: cannot install the mingw-w64 / Wine packages"
+# shellcheck source=optional-leg.sh
+source "$(dirname "$0")/optional-leg.sh"
 
 if ! missing; then
   echo "mingw-w64 i686 and Wine are installed"
