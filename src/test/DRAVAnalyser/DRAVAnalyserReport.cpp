@@ -10,9 +10,9 @@ namespace
 {
 // 0 bits over an anchor of 0 is a NaN whose sign the processor chooses
 // (negative on x86-64, positive on 64-bit ARM); it prints as "-nan" everywhere.
-float ratioOf(long long iBits, float fAnchorBits)
+float ratioOf(long long llBits, float fAnchorBits)
 {
-  const float fRatio = static_cast<float>(iBits) * 100.0f / fAnchorBits;
+  const float fRatio = static_cast<float>(llBits) * 100.0f / fAnchorBits;
   return std::isnan(fRatio) ? std::copysign(fRatio, -1.0f) : fRatio;
 }
 } // namespace

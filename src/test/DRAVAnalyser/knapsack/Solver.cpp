@@ -74,34 +74,34 @@ struct Reach
   Int    iTop;    ///< highest capacity at which the row can still change
 };
 
-// The cells iLowest .. iHighest (iHighest at most iTop) in whole blocks of 8.
+// The cells llLowest .. iHighest (iHighest at most iTop) in whole blocks of 8.
 // Never empty: where every remaining item fits anyway, the top one stays,
 // because the rows above it are filled from it.
-Reach makeReach(long long iLowest, Int iHighest, Int iTop)
+Reach makeReach(long long llLowest, Int iHighest, Int iTop)
 {
-  const long long iFirst = std::min<long long>(std::max<long long>(0, iLowest), iHighest);
-  return {static_cast<size_t>(iFirst) / 8 * 8, static_cast<size_t>(iHighest) / 8 * 8 + 8, iTop};
+  const long long llFirst = std::min<long long>(std::max<long long>(0, llLowest), iHighest);
+  return {static_cast<size_t>(llFirst) / 8 * 8, static_cast<size_t>(iHighest) / 8 * 8 + 8, iTop};
 }
 
 // The reach of every state 0 .. iNumber.
 void findReach(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity, Reach* pcReach)
 {
-  long long iLater = 0; // weights of the items from k on
+  long long llLater = 0; // weights of the items from k on
   for (Int k = iNumber; k >= 0; k--)
   {
     if (k < iNumber && isRowItem(piWeight[k], piPrice[k], iCapacity))
     {
-      iLater += piWeight[k];
+      llLater += piWeight[k];
     }
-    pcReach[k].iTop = static_cast<Int>(std::min<long long>(iCapacity, iLater));
+    pcReach[k].iTop = static_cast<Int>(std::min<long long>(iCapacity, llLater));
   }
-  long long iEarlier = 0; // weights of the items before k
+  long long llEarlier = 0; // weights of the items before k
   for (Int k = 0; k <= iNumber; k++)
   {
-    pcReach[k] = makeReach(iCapacity - iEarlier, pcReach[k].iTop, pcReach[k].iTop);
+    pcReach[k] = makeReach(iCapacity - llEarlier, pcReach[k].iTop, pcReach[k].iTop);
     if (k < iNumber && isRowItem(piWeight[k], piPrice[k], iCapacity))
     {
-      iEarlier += piWeight[k];
+      llEarlier += piWeight[k];
     }
   }
 }
@@ -136,44 +136,44 @@ struct Block
   Int       iBegin;
   Int       iEnd;
   bool      bNarrow;
-  Int       iFree;   ///< when narrowed
-  long long iWeight; ///< when narrowed: the weights of the block's items with a row update
+  Int       iFree;    ///< when narrowed
+  long long llWeight; ///< when narrowed: the weights of the block's items with a row update
   UChar*    pucBits;
 };
 
-// State k's reach in the pass, where iSpent is the weights of the block's
+// State k's reach in the pass, where llSpent is the weights of the block's
 // items before k that have a row update.
-Reach reachOf(const Items& rcItems, const Block& rcBlock, Int k, long long iSpent)
+Reach reachOf(const Items& rcItems, const Block& rcBlock, Int k, long long llSpent)
 {
   const Reach& rcWhole = rcItems.pcReach[k];
   if (!rcBlock.bNarrow)
   {
     return rcWhole;
   }
-  return makeReach(rcBlock.iFree - iSpent, std::min(rcBlock.iFree, rcWhole.iTop), rcWhole.iTop);
+  return makeReach(rcBlock.iFree - llSpent, std::min(rcBlock.iFree, rcWhole.iTop), rcWhole.iTop);
 }
 
 long long blockWeight(const Items& rcItems, Int iBegin, Int iEnd)
 {
-  long long iWeight = 0;
+  long long llWeight = 0;
   for (Int k = iBegin; k < iEnd; k++)
   {
-    iWeight += isRowItem(rcItems, k) ? rcItems.piWeight[k] : 0;
+    llWeight += isRowItem(rcItems, k) ? rcItems.piWeight[k] : 0;
   }
-  return iWeight;
+  return llWeight;
 }
 
 // Bytes of the block's decision bits.
 size_t blockBitBytes(const Items& rcItems, const Block& rcBlock)
 {
   size_t    uiBytes = 0;
-  long long iSpent = 0;
+  long long llSpent = 0;
   for (Int k = rcBlock.iBegin; k < rcBlock.iEnd; k++)
   {
     if (isRowItem(rcItems, k))
     {
-      uiBytes += windowCells(reachOf(rcItems, rcBlock, k, iSpent)) / 8;
-      iSpent += rcItems.piWeight[k];
+      uiBytes += windowCells(reachOf(rcItems, rcBlock, k, llSpent)) / 8;
+      llSpent += rcItems.piWeight[k];
     }
   }
   return uiBytes;
@@ -184,16 +184,16 @@ void addItems(RowUpdate pfUpdate, Int* piRow, const Items& rcItems, const Block&
 {
   SweepItem acSweep[SWEEP_ITEMS];
   Int       iSwept = 0;
-  long long iSpent = rcBlock.iWeight;
-  Reach     cState = reachOf(rcItems, rcBlock, rcBlock.iEnd, iSpent);
+  long long llSpent = rcBlock.llWeight;
+  Reach     cState = reachOf(rcItems, rcBlock, rcBlock.iEnd, llSpent);
   size_t    uiBitOffset = 0;
   for (Int k = rcBlock.iEnd - 1; k >= rcBlock.iBegin; k--)
   {
     const Reach cLater = cState; // state k+1; the same as state k for an item without a row update
     if (isRowItem(rcItems, k))
     {
-      iSpent -= rcItems.piWeight[k];
-      cState = reachOf(rcItems, rcBlock, k, iSpent);
+      llSpent -= rcItems.piWeight[k];
+      cState = reachOf(rcItems, rcBlock, k, llSpent);
       acSweep[iSwept++] = {rcItems.piWeight[k],
                            rcItems.piPrice[k],
                            cState.uiBegin,
@@ -216,18 +216,18 @@ void addItems(RowUpdate pfUpdate, Int* piRow, const Items& rcItems, const Block&
 void decideItems(const Items& rcItems, const Block& rcBlock, Int& riFree, Int* piDecision)
 {
   size_t    uiBitOffset = blockBitBytes(rcItems, rcBlock); // past item k's bits
-  long long iSpent = 0;
+  long long llSpent = 0;
   for (Int k = rcBlock.iBegin; k < rcBlock.iEnd; k++)
   {
     bool bTaken = rcItems.piWeight[k] == 0 && rcItems.piPrice[k] > 0;
     if (isRowItem(rcItems, k))
     {
-      const Reach cState = reachOf(rcItems, rcBlock, k, iSpent);
+      const Reach cState = reachOf(rcItems, rcBlock, k, llSpent);
       uiBitOffset -= windowCells(cState) / 8;
       const size_t uiBit = static_cast<size_t>(riFree) - cState.uiBegin;
       bTaken =
           riFree > cState.iTop || ((rcBlock.pucBits[uiBitOffset + uiBit / 8] >> (uiBit % 8)) & 1);
-      iSpent += rcItems.piWeight[k];
+      llSpent += rcItems.piWeight[k];
     }
     piDecision[k] = bTaken ? 1 : 0;
     riFree -= bTaken ? rcItems.piWeight[k] : 0;
@@ -297,9 +297,9 @@ void traceBack(RowUpdate pfUpdate, const Items& rcItems, const Layout& rcLayout,
     {
       cBlock.bNarrow = true;
       cBlock.iFree = iFree;
-      cBlock.iWeight = blockWeight(rcItems, cBlock.iBegin, cBlock.iEnd);
+      cBlock.llWeight = blockWeight(rcItems, cBlock.iBegin, cBlock.iEnd);
       const Reach& rcKept = rcItems.pcReach[cBlock.iEnd];
-      const Reach  cEntry = reachOf(rcItems, cBlock, cBlock.iEnd, cBlock.iWeight);
+      const Reach  cEntry = reachOf(rcItems, cBlock, cBlock.iEnd, cBlock.llWeight);
       const Int*   piEntry =
           piKept + rcLayout.puiKeptOffset[iBlock] + (cEntry.uiBegin - rcKept.uiBegin);
       std::copy(piEntry, piEntry + windowCells(cEntry), piRow + cEntry.uiBegin);
