@@ -1,0 +1,19 @@
+#include "Diagnostics.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+void reportDetail(const char* pcFormat, ...)
+{
+  va_list args;
+  va_start(args, pcFormat);
+  fputs("DRAVAnalyser: ", stderr);
+  vfprintf(stderr, pcFormat, args);
+  fputc('\n', stderr);
+  va_end(args);
+}
+
+void reportOutOfMemory(const char* pcWhat, unsigned long long ullBytes)
+{
+  reportDetail("cannot allocate %llu bytes for %s", ullBytes, pcWhat);
+}

@@ -1,0 +1,12 @@
+#ifndef DRAV_DIAGNOSTICS_H
+#define DRAV_DIAGNOSTICS_H
+
+// Details for the user on standard error, beside the fixed texts on standard
+// output that scripts match: which file, where in it, what could not be had.
+// Each call writes one line, "DRAVAnalyser: " and the text.
+void reportDetail(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// "DRAVAnalyser: cannot allocate <bytes> bytes for <what>".
+void reportOutOfMemory(const char* pcWhat, unsigned long long ullBytes);
+
+#endif
