@@ -29,18 +29,44 @@ void updateRowPortable(Int* piRow, size_t uiBegin, size_t uiEnd, Int iWeight, In
   }
 }
 
+namespace
+{
+bool runsEverywhere()
+{
+  return true;
+}
+
+#ifdef DRAV_KNAPSACK_X86_ROWS
+bool runsAvx2()
+{
+  return __builtin_cpu_supports("avx2");
+}
+
+bool runsAvx512()
+{
+  return __builtin_cpu_supports("avx512f");
+}
+#endif
+} // namespace
+
+const RowUpdateEntry g_acRowUpdates[] = {
+    {"portable", updateRowPortable, runsEverywhere},
+#ifdef DRAV_KNAPSACK_X86_ROWS
+    {"avx2", updateRowAvx2, runsAvx2},
+    {"avx512", updateRowAvx512, runsAvx512},
+#endif
+};
+const Int g_iRowUpdates = sizeof(g_acRowUpdates) / sizeof(g_acRowUpdates[0]);
+
 RowUpdate selectRowUpdate()
 {
-#ifdef DRAV_KNAPSACK_X86_ROWS
-  if (__builtin_cpu_supports("avx512f"))
+  for (Int i = g_iRowUpdates - 1; i > 0; i--)
   {
-    return updateRowAvx512;
+    if (g_acRowUpdates[i].pfRuns())
+    {
+      return g_acRowUpdates[i].pfUpdate;
+    }
   }
-  if (__builtin_cpu_supports("avx2"))
-  {
-    return updateRowAvx2;
-  }
-#endif
   return updateRowPortable;
 }
 

@@ -27,6 +27,19 @@ void updateRowAvx512(Int* piRow, size_t uiBegin, size_t uiEnd, Int iWeight, Int 
                      UChar* pucBits);
 #endif
 
+// One implementation of the row update, as the run-time choice, the tests
+// and the benchmark see it.
+struct RowUpdateEntry
+{
+  const char* pcName; ///< "portable", "avx2", "avx512"
+  RowUpdate   pfUpdate;
+  bool (*pfRuns)();   ///< whether this processor has its instructions
+};
+
+// Every implementation built here, slowest first; the portable one always.
+extern const RowUpdateEntry g_acRowUpdates[];
+extern const Int            g_iRowUpdates;
+
 // The fastest update this processor runs.
 RowUpdate selectRowUpdate();
 
