@@ -148,7 +148,8 @@ bool listClashes(const ParametersProbe& rcRead, const std::string& strPath,
   {
     LayerParameters cLayer = rcRead.layer(uiLayer);
     cLayer.m_strOutputFile = insertFileLabel(cLayer.m_strOutputFile, strLabel);
-    cLayer.m_strInputFileWithInterPred = insertFileLabel(cLayer.m_strInputFileWithInterPred, strLabel);
+    cLayer.m_strInputFileWithInterPred =
+        insertFileLabel(cLayer.m_strInputFileWithInterPred, strLabel);
     cLayer.m_strInputFileWithoutInterPred =
         insertFileLabel(cLayer.m_strInputFileWithoutInterPred, strLabel);
     acLayers.push_back(cLayer);

@@ -132,7 +132,7 @@ Scenario threeLayers()
 
 // The scenario with several texts of its configuration replaced in turn.
 std::function<void(const TempFolder&)>
-writesEdits(const Scenario& rcScenario,
+writesEdits(const Scenario&                                         rcScenario,
             const std::vector<std::pair<std::string, std::string>>& aEdits)
 {
   return [=](const TempFolder& rcFolder)
@@ -498,8 +498,8 @@ std::vector<HostileCase> hostileCases()
        ANALYSER,
        writesEdited(cValid, "l1_decisions.txt", "./l1_without.txt"),
        {"cfg.txt"},
-       alsoIs(1, "./l1_without.txt",
-              "the bit count file without inter-layer prediction of layer 1", "l1_without.txt"),
+       alsoIs(1, "./l1_without.txt", "the bit count file without inter-layer prediction of layer 1",
+              "l1_without.txt"),
        "",
        FAILED_CHECK,
        254,
@@ -542,7 +542,8 @@ std::vector<HostileCase> hostileCases()
        ""},
       {"analyser: two lists of one new name, written two ways",
        ANALYSER,
-       writesEdits(threeLayers(), {{"l1_decisions.txt", "new.txt"}, {"l2_decisions.txt", "./new.txt"}}),
+       writesEdits(threeLayers(),
+                   {{"l1_decisions.txt", "new.txt"}, {"l2_decisions.txt", "./new.txt"}}),
        {"cfg.txt"},
        alsoIs(2, "./new.txt", "the decision list of layer 1", "new.txt"),
        "",
@@ -582,10 +583,9 @@ std::vector<HostileCase> hostileCases()
        "0\n"},
       {"analyser: every list on /dev/null",
        ANALYSER,
-       writesEdits(threeLayers(),
-                   {{"l0_decisions.txt", "/dev/null"},
-                    {"l1_decisions.txt", "/dev/null"},
-                    {"l2_decisions.txt", "/dev/null"}}),
+       writesEdits(threeLayers(), {{"l0_decisions.txt", "/dev/null"},
+                                   {"l1_decisions.txt", "/dev/null"},
+                                   {"l2_decisions.txt", "/dev/null"}}),
        {"cfg.txt"},
        // Layer 2 over layer 1 carried forward: candidates at 0 and 2 of weight
        // 300 find 260 left; 1 and 3 cost nothing to drop.

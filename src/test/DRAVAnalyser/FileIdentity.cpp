@@ -65,8 +65,8 @@ FileIdentity identifyFile(const std::string& rstrName)
   struct stat       cStat;
   if (stat(strFinal.c_str(), &cStat) == 0)
   {
-    return FileIdentity{FileIdentity::EXISTING, cStat.st_dev, cStat.st_ino,
-                        S_ISREG(cStat.st_mode), ""};
+    return FileIdentity{FileIdentity::EXISTING, cStat.st_dev, cStat.st_ino, S_ISREG(cStat.st_mode),
+                        ""};
   }
   if (stat(folderOf(strFinal).c_str(), &cStat) == 0)
   {

@@ -22,8 +22,8 @@ struct FileIdentity
 {
   enum Kind
   {
-    EXISTING, ///< m_uiDevice and m_uiInode of the file
-    NEW,      ///< m_uiDevice and m_uiInode of the folder, and m_strLastName
+    EXISTING,   ///< m_uiDevice and m_uiInode of the file
+    NEW,        ///< m_uiDevice and m_uiInode of the folder, and m_strLastName
     UNREACHABLE ///< m_strLastName holds the whole name
   };
   Kind        m_eKind;
