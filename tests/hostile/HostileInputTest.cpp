@@ -611,6 +611,21 @@ std::vector<HostileCase> hostileCases()
        listDetail("write", 1, "/dev/full", ENOSPC),
        EXITS,
        248},
+      {"analyser: list a symbolic link to itself",
+       ANALYSER,
+       [](const TempFolder& rcFolder)
+       {
+         writesEdited(twoLayerScenario(), "l1_decisions.txt", "loop.txt")(rcFolder);
+         if (symlink("loop.txt", rcFolder.file("loop.txt").c_str()) != 0)
+         {
+           throw std::runtime_error("cannot link loop.txt");
+         }
+       },
+       {"cfg.txt"},
+       TWO_LAYERS_REPORT + LIST_ERROR,
+       listDetail("open", 1, "loop.txt", ELOOP),
+       EXITS,
+       248},
       {"analyser: list that is a folder",
        ANALYSER,
        writesEdited(cValid, "l1_decisions.txt", "."),

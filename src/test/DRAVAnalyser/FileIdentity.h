@@ -7,9 +7,10 @@
 // Names of files as the system resolves them: two different names can be
 // one file (./a.txt, a.txt, a symbolic link to it, a hard link).
 
-// The name at the end of a chain of symbolic links, relative to where the
-// name itself is; the name itself when it is no link (or the chain is
-// broken off by an unreadable link or too many hops, which opening reports).
+// The name a chain of symbolic links ends in (a relative link text counts
+// from the link's own folder); the name itself when it is no link, or where
+// an unreadable link or too many hops break the chain off (opening the name
+// then reports why).
 std::string followLinks(const std::string& rstrName);
 
 std::string folderOf(const std::string& rstrName);   ///< "." for a bare name, "/" for "/x"
@@ -29,7 +30,7 @@ struct FileIdentity
   Kind        m_eKind;
   dev_t       m_uiDevice;
   ino_t       m_uiInode;
-  bool        m_bHoldsData;  ///< a regular file or a name not taken: writing it over loses data
+  bool        m_bHoldsData;  ///< a regular file or a name not taken yet, not a FIFO or a device
   std::string m_strLastName; ///< NEW: the last name component; UNREACHABLE: the whole name
 };
 
