@@ -299,6 +299,25 @@ TEST(DecisionList, ListThatCannotBeReplacedIsLeftAsItWas)
   }
 }
 
+TEST(DecisionList, EarlierListOfAnotherUserKeepsItsOwnerAndGroup)
+{
+  if (geteuid() != 0)
+  {
+    GTEST_SKIP() << "only the superuser can give a file to another user";
+  }
+  TempFolder cFolder;
+  writeWithList(cFolder, twoLayerScenario(), "l1.txt");
+  cFolder.write("l1.txt", "4\n8\n");
+  ASSERT_EQ(chown(cFolder.file("l1.txt").c_str(), 65534, 65534), 0);
+
+  expectExit(runAnalyser(cFolder, {"cfg.txt"}), 0);
+  struct stat cStat;
+  ASSERT_EQ(stat(cFolder.file("l1.txt").c_str(), &cStat), 0);
+  EXPECT_EQ(cStat.st_uid, 65534u);
+  EXPECT_EQ(cStat.st_gid, 65534u);
+  EXPECT_EQ(cFolder.read("l1.txt"), "0\n");
+}
+
 TEST(DecisionList, ShippedExampleIsNotRefused)
 {
   TempFolder cFolder;

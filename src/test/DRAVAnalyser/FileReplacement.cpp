@@ -61,10 +61,22 @@ bool writeDirectly(const std::string& rstrName, const char* pcText, size_t uiSiz
   return close(iFile) == 0 || failed(rcFailure, "write");
 }
 
+// The owner and group of the file replaced, where the system lets them be
+// given (the superuser, or a group of the runner's own); elsewhere the new
+// list is the runner's, as any file it makes.
+void keepOwner(int iFile, const struct stat& rcOld)
+{
+  if (fchown(iFile, rcOld.st_uid, rcOld.st_gid) != 0)
+  {
+    errno = 0; // no failure of the list
+  }
+}
+
 // The new content in a new file of the target's folder, then renamed over
-// the target; the new file goes again on every failure.
-bool writeBeside(const std::string& rstrTarget, mode_t uiMode, const char* pcText, size_t uiSize,
-                 WriteFailure& rcFailure)
+// the target (pcOld: the target's status, null when it does not exist);
+// the new file goes again on every failure.
+bool writeBeside(const std::string& rstrTarget, const struct stat* pcOld, const char* pcText,
+                 size_t uiSize, WriteFailure& rcFailure)
 {
   std::string strNew = folderOf(rstrTarget) + "/.DRAVAnalyser-XXXXXX";
   const int   iFile = mkstemp(&strNew[0]);
@@ -72,7 +84,12 @@ bool writeBeside(const std::string& rstrTarget, mode_t uiMode, const char* pcTex
   {
     return failed(rcFailure, "open");
   }
-  bool bDone = fchmod(iFile, uiMode) == 0 || failed(rcFailure, "open");
+  if (pcOld != nullptr)
+  {
+    keepOwner(iFile, *pcOld);
+  }
+  const mode_t uiMode = pcOld != nullptr ? pcOld->st_mode & 07777 : newFileMode();
+  bool         bDone = fchmod(iFile, uiMode) == 0 || failed(rcFailure, "open");
   if (bDone && !writeAll(iFile, pcText, uiSize))
   {
     bDone = failed(rcFailure, "write");
@@ -105,7 +122,7 @@ bool writeWholeFile(const std::string& rstrName, const char* pcText, size_t uiSi
   struct stat       cStat;
   if (stat(strTarget.c_str(), &cStat) != 0)
   {
-    return errno == ENOENT ? writeBeside(strTarget, newFileMode(), pcText, uiSize, rcFailure)
+    return errno == ENOENT ? writeBeside(strTarget, nullptr, pcText, uiSize, rcFailure)
                            : failed(rcFailure, "open");
   }
   if (!S_ISREG(cStat.st_mode))
@@ -118,5 +135,5 @@ bool writeWholeFile(const std::string& rstrName, const char* pcText, size_t uiSi
   {
     return failed(rcFailure, "open");
   }
-  return writeBeside(strTarget, cStat.st_mode & 07777, pcText, uiSize, rcFailure);
+  return writeBeside(strTarget, &cStat, pcText, uiSize, rcFailure);
 }

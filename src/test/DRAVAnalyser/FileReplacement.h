@@ -18,8 +18,9 @@ struct WriteFailure
 // failure the earlier content stays as it was and nothing else is left. A
 // symbolic link keeps pointing where it did; its target is replaced. A
 // file that is not regular (a FIFO, a device) is written directly. The
-// replacement keeps the permissions of the file it replaces; a new file
-// gets those of a plain open (0666 less the umask).
+// replacement keeps the permissions of the file it replaces, and its owner
+// and group where the system allows; a new file gets the permissions of a
+// plain open (0666 less the umask).
 bool writeWholeFile(const std::string& rstrName, const char* pcText, size_t uiSize,
                     WriteFailure& rcFailure);
 
