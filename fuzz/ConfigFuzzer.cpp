@@ -8,10 +8,13 @@
 // is named before anything else; a configuration that passes has what the
 // rest of the analyser relies on (2 to 6 layers, 1 to 2^24 frames, whole
 // frame steps of at least 1 that nest); init reads the same values again and
-// puts the label before the last '.' of every name.
+// puts the label before the last '.' of every name, unless a decision list
+// is also another file of the run, which it refuses in one line.
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "FileLabel.h"
 #include "FuzzSupport.h"
 #include "Limits.h"
 #include "Probes.h"
@@ -135,6 +138,33 @@ void checkLabelled(const std::string& strRead, const std::string& strLabelled,
              printable(strRead) + " became " + printable(strLabelled));
 }
 
+// init refuses a decision list that is also another file of the run, by
+// its own check on the labelled names; a refusal is one line about a list.
+bool listClashes(const ParametersProbe& rcRead, const std::string& strPath,
+                 const std::string& strLabel)
+{
+  std::vector<LayerParameters> acLayers;
+  for (UInt uiLayer = 0; uiLayer < rcRead.layerNum(); uiLayer++)
+  {
+    LayerParameters cLayer = rcRead.layer(uiLayer);
+    cLayer.m_strOutputFile = insertFileLabel(cLayer.m_strOutputFile, strLabel);
+    cLayer.m_strInputFileWithInterPred =
+        insertFileLabel(cLayer.m_strInputFileWithInterPred, strLabel);
+    cLayer.m_strInputFileWithoutInterPred =
+        insertFileLabel(cLayer.m_strInputFileWithoutInterPred, strLabel);
+    acLayers.push_back(cLayer);
+  }
+  ParametersProbe cLabelled;
+  cLabelled.set(rcRead.frameNum(), rcRead.inFps(), acLayers);
+  OutputCapture     cOutput(false);
+  const bool        bClash = cLabelled.xCheckFileRoles(strPath.c_str()) != Err::m_nOK;
+  const std::string strOut = cOutput.out();
+  FUZZ_CHECK(bClash == (strOut.rfind("Decision list of layer ", 0) == 0 &&
+                        strOut.find('\n') == strOut.size() - 1),
+             printable(strOut));
+  return bClash;
+}
+
 bool sameFloat(float fA, float fB)
 {
   return memcmp(&fA, &fB, sizeof(float)) == 0;
@@ -200,6 +230,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   }
   FUZZ_CHECK(strCheckOut.empty(), printable(strCheckOut));
   checkAccepted(cRead);
+
+  if (listClashes(cRead, strPath, strLabel))
+  {
+    return 0; // init would fail its check here (an abort in the debug build)
+  }
 
   // The whole of init on the same file: it must pass and label every name.
   char              acProgram[] = "DRAVAnalyser";

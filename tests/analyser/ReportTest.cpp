@@ -1,4 +1,6 @@
 // Decision list files: where they cannot be written, the run fails.
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "Expectations.h"
@@ -25,15 +27,28 @@ std::string configWithList(const std::string& strListOfLayer2)
 
 TEST(DecisionList, UnwritableListEndsTheRunWith248AndKeepsTheEarlierLists)
 {
-  for (const char* pcList : {"no_such_folder/l2.txt", "/dev/full", "."})
+  const struct
   {
-    SCOPED_TRACE(pcList);
+    const char* pcList;
+    const char* pcStep; ///< as the detail line on standard error names it
+    int         iErrno;
+  } acCases[] = {
+      {"no_such_folder/l2.txt", "open", ENOENT},
+      {"/dev/full", "write", ENOSPC},
+      {".", "open", EISDIR},
+  };
+  for (const auto& rcCase : acCases)
+  {
+    SCOPED_TRACE(rcCase.pcList);
     TempFolder cFolder;
     writeScenario(cFolder, threeLayers());
-    cFolder.write("cfg.txt", configWithList(pcList));
+    cFolder.write("cfg.txt", configWithList(rcCase.pcList));
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
     EXPECT_EQ(cResult.strOut.substr(cResult.strOut.size() - 25), "\nCan't open output files\n");
-    expectExit(cResult, 248);
+    expectExit(cResult, 248,
+               "DRAVAnalyser: cannot " + std::string(rcCase.pcStep) +
+                   " the decision list of layer 2 \"" + rcCase.pcList +
+                   "\": " + strerror(rcCase.iErrno) + "\n");
     EXPECT_EQ(cFolder.read(decisionsName(1)), "0\n");
   }
 }

@@ -3,11 +3,15 @@
 // how it ends. Analyser rows hold in both builds: a failed check aborts the
 // debug build and ends the release build with the failing step's status.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "Expectations.h"
@@ -33,8 +37,9 @@ struct HostileCase
   std::function<void(const TempFolder&)> fSetUp; ///< writes the case's files
   std::vector<std::string>               astrArgs;
   std::string strExpectedOut; ///< standard output; the analyser's after its banner
-  std::string strExpectedErr; ///< samplediff's standard error; the analyser writes none
-                              ///< but a debug build's assertion report
+  std::string strExpectedErr; ///< standard error: samplediff's, or the analyser's detail
+                              ///< lines where it exits (a failed check writes none but
+                              ///< the debug build's assertion report)
   Ending      eEnding;
   int         iStatus;
   std::string strStdout = ""; ///< where standard output goes, if not to a file read back
@@ -102,6 +107,60 @@ Scenario onePicture(const std::string& strRatio, std::pair<long long, long long>
                   "1",
                   "1",
                   {layerFromPairs("1.0", "1", {cBase}), layerFromPairs(strRatio, "1", {cUpper})}};
+}
+
+// The detail line on standard error of a list that cannot be written.
+std::string listDetail(const char* pcStep, int iLayer, const std::string& strList, int iErrno)
+{
+  return "DRAVAnalyser: cannot " + std::string(pcStep) + " the decision list of layer " +
+         std::to_string(iLayer) + " \"" + strList + "\": " + strerror(iErrno) + "\n";
+}
+
+// Refused before anything is read or written; the refusal's one line.
+std::string alsoIs(int iLayer, const std::string& strList, const std::string& strRole,
+                   const std::string& strName)
+{
+  return "Decision list of layer " + std::to_string(iLayer) + " \"" + strList + "\" is also " +
+         strRole + " \"" + strName + "\"\n";
+}
+
+// Layers 1 and 2 alike, over the two-layer scenario's files.
+Scenario threeLayers()
+{
+  return withBlocks(withHeader(twoLayerScenario(), "3", "4", "30"), 3);
+}
+
+// The scenario with several texts of its configuration replaced in turn.
+std::function<void(const TempFolder&)>
+writesEdits(const Scenario&                                         rcScenario,
+            const std::vector<std::pair<std::string, std::string>>& aEdits)
+{
+  return [=](const TempFolder& rcFolder)
+  {
+    writeScenario(rcFolder, rcScenario);
+    std::string strConfig = configText(rcScenario);
+    for (const auto& rEdit : aEdits)
+    {
+      strConfig = replaced(strConfig, rEdit.first, rEdit.second);
+    }
+    rcFolder.write("cfg.txt", strConfig);
+  };
+}
+
+// The scenario, layer 1's list a link (symbolic or hard) to one of its files.
+std::function<void(const TempFolder&)> listLinkedTo(const std::string& strFile, bool bSymbolic)
+{
+  return [=](const TempFolder& rcFolder)
+  {
+    writesEdited(twoLayerScenario(), "l1_decisions.txt", "link.txt")(rcFolder);
+    const std::string strLink = rcFolder.file("link.txt");
+    const int         iMade = bSymbolic ? symlink(strFile.c_str(), strLink.c_str())
+                                        : link(rcFolder.file(strFile).c_str(), strLink.c_str());
+    if (iMade != 0)
+    {
+      throw std::runtime_error("cannot link " + strLink);
+    }
+  };
 }
 
 // Names without a '.', and the files the label _X makes of them.
@@ -410,13 +469,138 @@ std::vector<HostileCase> hostileCases()
        FAILED_CHECK,
        251},
 
-      // Decision lists
+      // Decision lists named like another file of the run: refused before
+      // anything is read or written.
+      {"analyser: list named like the configuration",
+       ANALYSER,
+       writesEdited(cValid, "l1_decisions.txt", "cfg.txt"),
+       {"cfg.txt"},
+       alsoIs(1, "cfg.txt", "the configuration file", "cfg.txt"),
+       "",
+       FAILED_CHECK,
+       254,
+       "",
+       "cfg.txt",
+       replaced(configText(cValid), "l1_decisions.txt", "cfg.txt")},
+      {"analyser: list named like a bit file of the layer below",
+       ANALYSER,
+       writesEdited(cValid, "l1_decisions.txt", "l0_with.txt"),
+       {"cfg.txt"},
+       alsoIs(1, "l0_with.txt", "the bit count file with inter-layer prediction of layer 0",
+              "l0_with.txt"),
+       "",
+       FAILED_CHECK,
+       254,
+       "",
+       "l0_with.txt",
+       cValid.acLayers[0].strWith},
+      {"analyser: list named like its own bit file through ./",
+       ANALYSER,
+       writesEdited(cValid, "l1_decisions.txt", "./l1_without.txt"),
+       {"cfg.txt"},
+       alsoIs(1, "./l1_without.txt", "the bit count file without inter-layer prediction of layer 1",
+              "l1_without.txt"),
+       "",
+       FAILED_CHECK,
+       254,
+       "",
+       "l1_without.txt",
+       cValid.acLayers[1].strWithout},
+      {"analyser: list a symbolic link to the configuration",
+       ANALYSER,
+       listLinkedTo("cfg.txt", true),
+       {"cfg.txt"},
+       alsoIs(1, "link.txt", "the configuration file", "cfg.txt"),
+       "",
+       FAILED_CHECK,
+       254,
+       "",
+       "cfg.txt",
+       replaced(configText(cValid), "l1_decisions.txt", "link.txt")},
+      {"analyser: list a hard link to a bit file",
+       ANALYSER,
+       listLinkedTo("l0_without.txt", false),
+       {"cfg.txt"},
+       alsoIs(1, "link.txt", "the bit count file without inter-layer prediction of layer 0",
+              "l0_without.txt"),
+       "",
+       FAILED_CHECK,
+       254,
+       "",
+       "l0_without.txt",
+       cValid.acLayers[0].strWithout},
+      {"analyser: list named like the list of the layer below",
+       ANALYSER,
+       writesEdited(threeLayers(), "l2_decisions.txt", "l1_decisions.txt"),
+       {"cfg.txt"},
+       alsoIs(2, "l1_decisions.txt", "the decision list of layer 1", "l1_decisions.txt"),
+       "",
+       FAILED_CHECK,
+       254,
+       "",
+       "l1_decisions.txt",
+       ""},
+      {"analyser: two lists of one new name, written two ways",
+       ANALYSER,
+       writesEdits(threeLayers(),
+                   {{"l1_decisions.txt", "new.txt"}, {"l2_decisions.txt", "./new.txt"}}),
+       {"cfg.txt"},
+       alsoIs(2, "./new.txt", "the decision list of layer 1", "new.txt"),
+       "",
+       FAILED_CHECK,
+       254},
+      // The names compared are those the label makes: cfg with .txt.
+      {"analyser: list that the label names like the configuration",
+       ANALYSER,
+       writesEdited(cValid, "l1_decisions.txt", "cfg"),
+       {"cfg.txt", ".txt"},
+       alsoIs(1, "cfg.txt", "the configuration file", "cfg.txt"),
+       "",
+       FAILED_CHECK,
+       254},
+      // Layer 0's list is never written; /dev/null keeps nothing to lose.
+      {"analyser: base layer's list named like the configuration",
+       ANALYSER,
+       writesEdited(cValid, "l0_decisions.txt", "cfg.txt"),
+       {"cfg.txt"},
+       TWO_LAYERS_REPORT,
+       "",
+       EXITS,
+       0,
+       "",
+       "cfg.txt",
+       replaced(configText(cValid), "l0_decisions.txt", "cfg.txt")},
+      {"analyser: base layer's list named like layer 1's",
+       ANALYSER,
+       writesEdited(cValid, "l0_decisions.txt", "l1_decisions.txt"),
+       {"cfg.txt"},
+       TWO_LAYERS_REPORT,
+       "",
+       EXITS,
+       0,
+       "",
+       "l1_decisions.txt",
+       "0\n"},
+      {"analyser: every list on /dev/null",
+       ANALYSER,
+       writesEdits(threeLayers(), {{"l0_decisions.txt", "/dev/null"},
+                                   {"l1_decisions.txt", "/dev/null"},
+                                   {"l2_decisions.txt", "/dev/null"}}),
+       {"cfg.txt"},
+       // Layer 2 over layer 1 carried forward: candidates at 0 and 2 of weight
+       // 300 find 260 left; 1 and 3 cost nothing to drop.
+       TWO_LAYERS_REPORT + reportText(2, 5600, "110.00", 5900, "105.36", 4300, "76.79"),
+       "",
+       EXITS,
+       0},
+
+      // Decision lists that cannot be written
       {"analyser: list in a missing folder",
        ANALYSER,
        writesEdited(cValid, "l1_decisions.txt", "no_such_folder/l1.txt"),
        {"cfg.txt"},
        TWO_LAYERS_REPORT + LIST_ERROR,
-       "",
+       listDetail("open", 1, "no_such_folder/l1.txt", ENOENT),
        EXITS,
        248},
       {"analyser: list on a full device",
@@ -424,7 +608,22 @@ std::vector<HostileCase> hostileCases()
        writesEdited(cValid, "l1_decisions.txt", "/dev/full"),
        {"cfg.txt"},
        TWO_LAYERS_REPORT + LIST_ERROR,
-       "",
+       listDetail("write", 1, "/dev/full", ENOSPC),
+       EXITS,
+       248},
+      {"analyser: list a symbolic link to itself",
+       ANALYSER,
+       [](const TempFolder& rcFolder)
+       {
+         writesEdited(twoLayerScenario(), "l1_decisions.txt", "loop.txt")(rcFolder);
+         if (symlink("loop.txt", rcFolder.file("loop.txt").c_str()) != 0)
+         {
+           throw std::runtime_error("cannot link loop.txt");
+         }
+       },
+       {"cfg.txt"},
+       TWO_LAYERS_REPORT + LIST_ERROR,
+       listDetail("open", 1, "loop.txt", ELOOP),
        EXITS,
        248},
       {"analyser: list that is a folder",
@@ -432,7 +631,7 @@ std::vector<HostileCase> hostileCases()
        writesEdited(cValid, "l1_decisions.txt", "."),
        {"cfg.txt"},
        TWO_LAYERS_REPORT + LIST_ERROR,
-       "",
+       listDetail("open", 1, ".", EISDIR),
        EXITS,
        248},
 
@@ -586,7 +785,7 @@ TEST_P(Hostile, EndsWithItsMessageAndStatus)
   else if (rcCase.eEnding == EXITS)
   {
     EXPECT_EQ(cResult.strOut, BANNER + rcCase.strExpectedOut);
-    expectExit(cResult, rcCase.iStatus);
+    expectExit(cResult, rcCase.iStatus, rcCase.strExpectedErr);
   }
   else
   {

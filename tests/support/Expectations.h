@@ -22,11 +22,12 @@ inline void expectFailedCheck(const RunResult& rcResult, int iReleaseStatus)
 #endif
 }
 
-inline void expectExit(const RunResult& rcResult, int iStatus)
+// An exit in both builds; standard error holds only the detail lines given.
+inline void expectExit(const RunResult& rcResult, int iStatus, const std::string& strErr = "")
 {
   EXPECT_EQ(rcResult.iSignal, 0);
   EXPECT_EQ(rcResult.iExitStatus, iStatus);
-  EXPECT_EQ(rcResult.strErr, "");
+  EXPECT_EQ(rcResult.strErr, strErr);
 }
 
 #endif

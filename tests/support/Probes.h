@@ -12,6 +12,7 @@
 struct ParametersProbe : DRAVParameters
 {
   using DRAVParameters::xCheck;
+  using DRAVParameters::xCheckFileRoles;
   using DRAVParameters::xReadConfigFile;
   using DRAVParameters::xReadLine;
 

@@ -9,5 +9,7 @@
 // Runs DRAVAnalyser of this build in the folder.
 RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
                       const std::string& strStdoutPath = "");
+RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
+                      const ChildLimit& rcLimit);
 
 #endif

@@ -1,13 +1,33 @@
 #include "RunProgram.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-RunResult runProgram(const std::string& strProgram, const std::vector<std::string>& astrArgs,
-                     const TempFolder& rcFolder, const std::string& strStdoutPath)
+namespace
+{
+bool lowerLimit(const ChildLimit* pcLimit)
+{
+  if (pcLimit == nullptr)
+  {
+    return true;
+  }
+  struct rlimit cLimit;
+  if (getrlimit(pcLimit->iResource, &cLimit) != 0)
+  {
+    return false;
+  }
+  cLimit.rlim_cur = std::min<rlim_t>(pcLimit->ullValue, cLimit.rlim_max);
+  return setrlimit(pcLimit->iResource, &cLimit) == 0;
+}
+
+RunResult run(const std::string& strProgram, const std::vector<std::string>& astrArgs,
+              const TempFolder& rcFolder, const std::string& strStdoutPath,
+              const ChildLimit* pcLimit)
 {
   const std::string strOutPath = strStdoutPath.empty() ? rcFolder.file(".stdout") : strStdoutPath;
   const std::string strErrPath = rcFolder.file(".stderr");
@@ -41,7 +61,7 @@ RunResult runProgram(const std::string& strProgram, const std::vector<std::strin
     const int iOut = open(strOutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int iErr = open(strErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (iOut < 0 || iErr < 0 || dup2(iOut, 1) < 0 || dup2(iErr, 2) < 0 ||
-        chdir(rcFolder.path().c_str()) != 0)
+        chdir(rcFolder.path().c_str()) != 0 || !lowerLimit(pcLimit))
     {
       _exit(127);
     }
@@ -66,4 +86,17 @@ RunResult runProgram(const std::string& strProgram, const std::vector<std::strin
   cResult.strOut = strStdoutPath.empty() ? rcFolder.read(".stdout") : "";
   cResult.strErr = rcFolder.read(".stderr");
   return cResult;
+}
+} // namespace
+
+RunResult runProgram(const std::string& strProgram, const std::vector<std::string>& astrArgs,
+                     const TempFolder& rcFolder, const std::string& strStdoutPath)
+{
+  return run(strProgram, astrArgs, rcFolder, strStdoutPath, nullptr);
+}
+
+RunResult runProgram(const std::string& strProgram, const std::vector<std::string>& astrArgs,
+                     const TempFolder& rcFolder, const ChildLimit& rcLimit)
+{
+  return run(strProgram, astrArgs, rcFolder, "", &rcLimit);
 }

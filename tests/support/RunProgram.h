@@ -21,4 +21,17 @@ struct RunResult
 RunResult runProgram(const std::string& strProgram, const std::vector<std::string>& astrArgs,
                      const TempFolder& rcFolder, const std::string& strStdoutPath = "");
 
+// A resource limit that the child sets on itself before the program starts,
+// as ulimit would in a shell: the soft limit of iResource (RLIMIT_FSIZE,
+// RLIMIT_AS, ...) lowered to ullValue.
+struct ChildLimit
+{
+  int                iResource;
+  unsigned long long ullValue;
+};
+
+// As above, standard output to a file that is read back, under the limit.
+RunResult runProgram(const std::string& strProgram, const std::vector<std::string>& astrArgs,
+                     const TempFolder& rcFolder, const ChildLimit& rcLimit);
+
 #endif

@@ -1,8 +1,6 @@
-// What a decided layer leaves behind: its report on standard output and its
-// decision list file.
+// The report of a decided layer on standard output.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "DRAVAnalyser.h"
 
@@ -76,39 +74,5 @@ ErrVal DRAVAnalyser::xPrintLayer(int iLayer)
   printf(" Ratio (theoretical bits without MA/anchor bits) : %.2f%%\n", fRatioWithoutMA);
   // A report that never reached standard output (a full disk) is lost, not done.
   CHECK_TRUE(!ferror(stdout));
-  return Err::m_nOK;
-}
-
-ErrVal DRAVAnalyser::xDumpLayer(int iLayer)
-{
-  CHECK_TRUE(m_pcDRAVParameters != nullptr);
-  RETURN_IF_FALSE(iLayer != 0);
-
-  const PLAYERPARAMETERS pcLayer = m_pcDRAVParameters->getLayerParameter(iLayer);
-  FILE*                  pFile = fopen(pcLayer->m_strOutputFile.c_str(), "wt");
-  if (pFile == nullptr)
-  {
-    printf("\nCan't open output files\n");
-    exit(-8);
-  }
-
-  // Only shared frame indices can drop inter-layer prediction.
-  const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
-  const Int  iLowStep = xFrameStep(iLayer - 1);
-  bool       bWritten = true;
-  for (UInt i = 0; i < uiFrameNum; i += iLowStep)
-  {
-    if (m_aaiDRAVDecision[iLayer][i] == 1)
-    {
-      bWritten = fprintf(pFile, "%d\n", static_cast<Int>(i)) > 0 && bWritten;
-    }
-  }
-  // A list that did not reach the disk whole is as bad as one that cannot be opened.
-  bWritten = fclose(pFile) == 0 && bWritten;
-  if (!bWritten)
-  {
-    printf("\nCan't open output files\n");
-    exit(-8);
-  }
   return Err::m_nOK;
 }

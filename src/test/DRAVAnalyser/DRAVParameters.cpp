@@ -99,6 +99,7 @@ ErrVal DRAVParameters::init(Int argc, Char** argv)
       rcLayer.m_strOutputFile = insertFileLabel(rcLayer.m_strOutputFile, argv[2]);
     }
   }
+  CHECK_OK(xCheckFileRoles(argv[1]));
   return Err::m_nOK;
 }
 

@@ -34,6 +34,8 @@ protected:
   ErrVal xReadLine(FILE* pFile, const char* pcFormat, void* pPar);
   ErrVal xCheck();                                      ///< the value checks, in their order
   ErrVal xReadName(FILE* pFile, std::string& rstrName); ///< a name line of at most 1023 characters
+  /// Refuses a decision list that is also an input or another layer's list.
+  ErrVal xCheckFileRoles(const Char* pcConfigFile);
 
 public:
   // ----- construction and lifetime

@@ -1,0 +1,68 @@
+// No file of the run may be both read and written, or written twice: a
+// decision list named like the configuration, a bit count file or another
+// list would overwrite it after it was read, or silently replace the
+// earlier list.
+#include <cstdio>
+#include <string>
+
+#include "DRAVParameters.h"
+#include "FileIdentity.h"
+#include "Limits.h"
+
+namespace
+{
+// A file of the run and the part it plays.
+struct FileRole
+{
+  std::string  m_strRole; ///< "the configuration file", "the decision list of layer 1", ...
+  std::string  m_strName; ///< as configured, with the label
+  FileIdentity m_cIdentity;
+};
+
+FileRole roleOf(const std::string& rstrRole, const std::string& rstrName)
+{
+  return FileRole{rstrRole, rstrName, identifyFile(rstrName)};
+}
+
+std::string ofLayer(const char* pcRole, UInt uiLayer)
+{
+  return std::string(pcRole) + " of layer " + std::to_string(uiLayer);
+}
+} // namespace
+
+ErrVal DRAVParameters::xCheckFileRoles(const Char* pcConfigFile)
+{
+  // The inputs in the order the configuration names them, then each list
+  // written so far: a list meets the first of them it is the same file as.
+  // Layer 0's list is never written, so it plays no part.
+  FileRole acRoles[1 + 3 * MAX_LAYER_NUM];
+  UInt     uiRoles = 0;
+  acRoles[uiRoles++] = roleOf("the configuration file", pcConfigFile);
+  for (UInt uiLayer = 0; uiLayer < m_uiLayerNum; uiLayer++)
+  {
+    const LayerParameters& rcLayer = m_pcLayerParameters[uiLayer];
+    acRoles[uiRoles++] =
+        roleOf(ofLayer("the bit count file without inter-layer prediction", uiLayer),
+               rcLayer.m_strInputFileWithoutInterPred);
+    acRoles[uiRoles++] = roleOf(ofLayer("the bit count file with inter-layer prediction", uiLayer),
+                                rcLayer.m_strInputFileWithInterPred);
+  }
+  for (UInt uiLayer = 1; uiLayer < m_uiLayerNum; uiLayer++)
+  {
+    const FileRole cList =
+        roleOf(ofLayer("the decision list", uiLayer), m_pcLayerParameters[uiLayer].m_strOutputFile);
+    // A FIFO or a device (/dev/null for every list) holds nothing to lose.
+    for (UInt uiRole = 0; uiRole < uiRoles && cList.m_cIdentity.m_bHoldsData; uiRole++)
+    {
+      if (isSameFile(cList.m_cIdentity, acRoles[uiRole].m_cIdentity))
+      {
+        printf("Decision list of layer %u \"%s\" is also %s \"%s\"\n", uiLayer,
+               cList.m_strName.c_str(), acRoles[uiRole].m_strRole.c_str(),
+               acRoles[uiRole].m_strName.c_str());
+        return Err::m_nERR;
+      }
+    }
+    acRoles[uiRoles++] = cList;
+  }
+  return Err::m_nOK;
+}

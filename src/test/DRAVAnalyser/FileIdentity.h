@@ -1,0 +1,40 @@
+#ifndef DRAV_FILEIDENTITY_H
+#define DRAV_FILEIDENTITY_H
+
+#include <string>
+#include <sys/types.h>
+
+// Names of files as the system resolves them: two different names can be
+// one file (./a.txt, a.txt, a symbolic link to it, a hard link).
+
+// The name a chain of symbolic links ends in (a relative link text counts
+// from the link's own folder); the name itself when it is no link, or where
+// an unreadable link or too many hops break the chain off (opening the name
+// then reports why).
+std::string followLinks(const std::string& rstrName);
+
+std::string folderOf(const std::string& rstrName);   ///< "." for a bare name, "/" for "/x"
+std::string lastNameOf(const std::string& rstrName); ///< what follows the last '/'
+
+// What a name refers to, after its links: a file that exists, a name not
+// taken yet in a folder that exists, or, where not even the folder can be
+// reached, the name's text.
+struct FileIdentity
+{
+  enum Kind
+  {
+    EXISTING,   ///< m_uiDevice and m_uiInode of the file
+    NEW,        ///< m_uiDevice and m_uiInode of the folder, and m_strLastName
+    UNREACHABLE ///< m_strLastName holds the whole name
+  };
+  Kind        m_eKind;
+  dev_t       m_uiDevice;
+  ino_t       m_uiInode;
+  bool        m_bHoldsData;  ///< a regular file or a name not taken yet, not a FIFO or a device
+  std::string m_strLastName; ///< NEW: the last name component; UNREACHABLE: the whole name
+};
+
+FileIdentity identifyFile(const std::string& rstrName);
+bool         isSameFile(const FileIdentity& rcA, const FileIdentity& rcB);
+
+#endif

@@ -1,0 +1,139 @@
+#include "FileReplacement.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FileIdentity.h"
+
+namespace
+{
+bool failed(WriteFailure& rcFailure, const char* pcStep)
+{
+  rcFailure = WriteFailure{pcStep, errno};
+  return false;
+}
+
+// One write, repeated only for what a partial write left over.
+bool writeAll(int iFile, const char* pcText, size_t uiSize)
+{
+  while (uiSize > 0)
+  {
+    const ssize_t iWritten = write(iFile, pcText, uiSize);
+    if (iWritten < 0 && errno != EINTR)
+    {
+      return false;
+    }
+    if (iWritten > 0)
+    {
+      pcText += iWritten;
+      uiSize -= static_cast<size_t>(iWritten);
+    }
+  }
+  return true;
+}
+
+mode_t newFileMode()
+{
+  const mode_t uiMask = umask(0);
+  umask(uiMask);
+  return 0666 & ~uiMask;
+}
+
+// A FIFO or a device has nothing to keep: it is written as a plain open would.
+bool writeDirectly(const std::string& rstrName, const char* pcText, size_t uiSize,
+                   WriteFailure& rcFailure)
+{
+  const int iFile = open(rstrName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (iFile < 0)
+  {
+    return failed(rcFailure, "open");
+  }
+  if (!writeAll(iFile, pcText, uiSize))
+  {
+    failed(rcFailure, "write");
+    close(iFile);
+    return false;
+  }
+  return close(iFile) == 0 || failed(rcFailure, "write");
+}
+
+// The owner and group of the file replaced, where the system lets them be
+// given (the superuser, or a group of the runner's own); elsewhere the new
+// list is the runner's, as any file it makes.
+void keepOwner(int iFile, const struct stat& rcOld)
+{
+  if (fchown(iFile, rcOld.st_uid, rcOld.st_gid) != 0)
+  {
+    errno = 0; // no failure of the list
+  }
+}
+
+// The new content in a new file of the target's folder, then renamed over
+// the target (pcOld: the target's status, null when it does not exist);
+// the new file goes again on every failure.
+bool writeBeside(const std::string& rstrTarget, const struct stat* pcOld, const char* pcText,
+                 size_t uiSize, WriteFailure& rcFailure)
+{
+  std::string strNew = folderOf(rstrTarget) + "/.DRAVAnalyser-XXXXXX";
+  const int   iFile = mkstemp(&strNew[0]);
+  if (iFile < 0)
+  {
+    return failed(rcFailure, "open");
+  }
+  if (pcOld != nullptr)
+  {
+    keepOwner(iFile, *pcOld);
+  }
+  const mode_t uiMode = pcOld != nullptr ? pcOld->st_mode & 07777 : newFileMode();
+  bool         bDone = fchmod(iFile, uiMode) == 0 || failed(rcFailure, "open");
+  if (bDone && !writeAll(iFile, pcText, uiSize))
+  {
+    bDone = failed(rcFailure, "write");
+  }
+  // A full disk may show only when the file is closed.
+  if (close(iFile) != 0 && bDone)
+  {
+    bDone = failed(rcFailure, "write");
+  }
+  if (bDone && rename(strNew.c_str(), rstrTarget.c_str()) != 0)
+  {
+    bDone = failed(rcFailure, "replace");
+  }
+  if (!bDone)
+  {
+    unlink(strNew.c_str());
+  }
+  return bDone;
+}
+} // namespace
+
+bool writeWholeFile(const std::string& rstrName, const char* pcText, size_t uiSize,
+                    WriteFailure& rcFailure)
+{
+  // Past the file size limit a write must fail (EFBIG) instead of ending
+  // the process, which would leave the new file behind.
+  signal(SIGXFSZ, SIG_IGN);
+
+  const std::string strTarget = followLinks(rstrName);
+  struct stat       cStat;
+  if (stat(strTarget.c_str(), &cStat) != 0)
+  {
+    return errno == ENOENT ? writeBeside(strTarget, nullptr, pcText, uiSize, rcFailure)
+                           : failed(rcFailure, "open");
+  }
+  if (!S_ISREG(cStat.st_mode))
+  {
+    return writeDirectly(rstrName, pcText, uiSize, rcFailure);
+  }
+  // A list that cannot be opened for writing stays refused, as a plain open
+  // would refuse it, even where its folder would allow a replacement.
+  if (faccessat(AT_FDCWD, strTarget.c_str(), W_OK, AT_EACCESS) != 0)
+  {
+    return failed(rcFailure, "open");
+  }
+  return writeBeside(strTarget, &cStat, pcText, uiSize, rcFailure);
+}

@@ -1,0 +1,27 @@
+#ifndef DRAV_FILEREPLACEMENT_H
+#define DRAV_FILEREPLACEMENT_H
+
+#include <cstddef>
+#include <string>
+
+// Where writing a whole file stopped: "open", "write" or "replace", and the
+// system's errno for it.
+struct WriteFailure
+{
+  const char* m_pcStep;
+  int         m_iErrno;
+};
+
+// Writes the text as the whole new content of the named file, so that a
+// failure never leaves a part of it. A regular file (or a name not taken
+// yet) gets a new file beside it, moved into place once complete: on
+// failure the earlier content stays as it was and nothing else is left. A
+// symbolic link keeps pointing where it did; its target is replaced. A
+// file that is not regular (a FIFO, a device) is written directly. The
+// replacement keeps the permissions of the file it replaces, and its owner
+// and group where the system allows; a new file gets the permissions of a
+// plain open (0666 less the umask).
+bool writeWholeFile(const std::string& rstrName, const char* pcText, size_t uiSize,
+                    WriteFailure& rcFailure);
+
+#endif

@@ -1,0 +1,332 @@
+// Decision list files as the run leaves them: a new list replaces the earlier
+// one only once it is complete, a link keeps pointing where it did, a FIFO or
+// a device is written directly, and a failed run leaves every file as it was.
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Expectations.h"
+
+namespace
+{
+const std::string LIST_ERROR = "\nCan't open output files\n";
+
+// Every entry under the folder but the run's captured streams: a file with
+// its content, a link with its text, a folder, a FIFO.
+std::map<std::string, std::string> snapshot(const TempFolder& rcFolder)
+{
+  std::map<std::string, std::string> aEntries;
+  for (const auto& rcEntry : std::filesystem::recursive_directory_iterator(rcFolder.path()))
+  {
+    const std::string strName = rcEntry.path().lexically_relative(rcFolder.path()).string();
+    if (strName == ".stdout" || strName == ".stderr")
+    {
+      continue;
+    }
+    if (rcEntry.is_symlink())
+    {
+      aEntries[strName] = "link to " + std::filesystem::read_symlink(rcEntry.path()).string();
+    }
+    else if (rcEntry.is_regular_file())
+    {
+      aEntries[strName] = "file " + rcFolder.read(strName);
+    }
+    else
+    {
+      aEntries[strName] = rcEntry.is_directory() ? "folder" : "other";
+    }
+  }
+  return aEntries;
+}
+
+mode_t modeOf(const std::string& strPath)
+{
+  struct stat cStat;
+  return stat(strPath.c_str(), &cStat) == 0 ? cStat.st_mode & 07777 : 0;
+}
+
+void makeLink(const TempFolder& rcFolder, const std::string& strText, const std::string& strLink)
+{
+  if (symlink(strText.c_str(), rcFolder.file(strLink).c_str()) != 0)
+  {
+    throw std::runtime_error("cannot link " + strLink);
+  }
+}
+
+void writeWithMode(const TempFolder& rcFolder, const std::string& strName,
+                   const std::string& strContent, mode_t uiMode)
+{
+  rcFolder.write(strName, strContent);
+  if (chmod(rcFolder.file(strName).c_str(), uiMode) != 0)
+  {
+    throw std::runtime_error("cannot set the mode of " + strName);
+  }
+}
+
+// The scenario with layer 1's list named strList.
+void writeWithList(const TempFolder& rcFolder, const Scenario& rcScenario,
+                   const std::string& strList)
+{
+  writeScenario(rcFolder, rcScenario);
+  rcFolder.write("cfg.txt", replaced(configText(rcScenario), decisionsName(1), strList));
+}
+
+// Both layers at the input rate and every picture free to drop: layer 1's
+// list holds every index below the frame count, one line each.
+Scenario everyPictureDropped(int iFrames)
+{
+  const std::vector<std::pair<long long, long long>> aPairs(static_cast<size_t>(iFrames), {10, 10});
+  return Scenario{std::to_string(2),
+                  std::to_string(iFrames),
+                  "1",
+                  {layerFromPairs("1.0", "1", aPairs), layerFromPairs("1.0", "1", aPairs)}};
+}
+
+// Anchor 20 bits a frame; with MA the same, without it 10 of them.
+std::string everyPictureDroppedReport(int iFrames)
+{
+  return reportText(1, 20 * iFrames, "100.00", 20 * iFrames, "100.00", 10 * iFrames, "50.00");
+}
+
+std::string everyIndex(int iFrames)
+{
+  std::string strList;
+  for (int i = 0; i < iFrames; i++)
+  {
+    strList += std::to_string(i) + "\n";
+  }
+  return strList;
+}
+
+// Sets the process's umask for its scope; the analyser inherits it.
+class Umask
+{
+public:
+  explicit Umask(mode_t uiMask) : m_uiSaved(umask(uiMask)) {}
+  ~Umask() { umask(m_uiSaved); }
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+
+private:
+  mode_t m_uiSaved;
+};
+
+TEST(DecisionList, ReplacesTheEarlierListWhereverItsNameLeads)
+{
+  const struct
+  {
+    const char*                            pcName;
+    std::function<void(const TempFolder&)> fSetUp;    ///< what is there before the run
+    std::string                            strList;   ///< layer 1's list as configured
+    std::string                            strTarget; ///< the file that gets the new list
+    mode_t                                 uiMode;    ///< its permissions afterwards
+  } acCases[] = {
+      {"a new list: the mode of a plain open under umask 027", [](const TempFolder&) {}, "l1.txt",
+       "l1.txt", 0640},
+      {"an earlier list keeps its mode",
+       [](const TempFolder& rcFolder) { writeWithMode(rcFolder, "l1.txt", "4\n8\n", 0604); },
+       "l1.txt", "l1.txt", 0604},
+      {"a link to a list in another folder",
+       [](const TempFolder& rcFolder)
+       {
+         makeFolder(rcFolder.file("lists"));
+         writeWithMode(rcFolder, "lists/old.txt", "4\n8\n", 0600);
+         makeLink(rcFolder, "lists/old.txt", "l1.txt");
+       },
+       "l1.txt", "lists/old.txt", 0600},
+      {"a link whose text is relative to its own folder",
+       [](const TempFolder& rcFolder)
+       {
+         makeFolder(rcFolder.file("lists"));
+         rcFolder.write("lists/old.txt", "4\n8\n");
+         makeLink(rcFolder, "old.txt", "lists/l1.txt");
+       },
+       "lists/l1.txt", "lists/old.txt", 0640},
+      {"a link to a name not taken yet",
+       [](const TempFolder& rcFolder)
+       {
+         makeFolder(rcFolder.file("lists"));
+         makeLink(rcFolder, "lists/new.txt", "l1.txt");
+       },
+       "l1.txt", "lists/new.txt", 0640},
+      {"a chain of two links",
+       [](const TempFolder& rcFolder)
+       {
+         rcFolder.write("old.txt", "4\n8\n");
+         makeLink(rcFolder, "old.txt", "middle.txt");
+         makeLink(rcFolder, "middle.txt", "l1.txt");
+       },
+       "l1.txt", "old.txt", 0640},
+  };
+  const Umask cMask(027);
+  for (const auto& rcCase : acCases)
+  {
+    SCOPED_TRACE(rcCase.pcName);
+    TempFolder cFolder;
+    rcCase.fSetUp(cFolder);
+    writeWithList(cFolder, twoLayerScenario(), rcCase.strList);
+    std::map<std::string, std::string> aExpected = snapshot(cFolder);
+    aExpected[rcCase.strTarget] = "file 0\n"; // the scenario's list: frame 0
+
+    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
+    expectExit(cResult, 0);
+    EXPECT_EQ(snapshot(cFolder), aExpected) << "links kept, no stray file, the target replaced";
+    EXPECT_EQ(modeOf(cFolder.file(rcCase.strTarget)), rcCase.uiMode);
+  }
+}
+
+TEST(DecisionList, EveryLineOfALongListInOneFile)
+{
+  // Indices of one to four digits.
+  TempFolder cFolder;
+  writeScenario(cFolder, everyPictureDropped(2000));
+  const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
+  expectExit(cResult, 0);
+  EXPECT_EQ(cResult.strOut, BANNER + everyPictureDroppedReport(2000));
+  EXPECT_EQ(cFolder.read(decisionsName(1)), everyIndex(2000));
+}
+
+TEST(DecisionList, FifoIsWrittenDirectlyAndStaysAFifo)
+{
+  TempFolder cFolder;
+  writeWithList(cFolder, twoLayerScenario(), "l1.fifo");
+  ASSERT_EQ(mkfifo(cFolder.file("l1.fifo").c_str(), 0600), 0);
+  // A reader that is there before the run, so that its open does not wait;
+  // the pipe holds the short list until it is read.
+  const int iReader = open(cFolder.file("l1.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(iReader, 0);
+  const std::map<std::string, std::string> aBefore = snapshot(cFolder);
+
+  const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
+  char            acRead[64];
+  const ssize_t   iRead = read(iReader, acRead, sizeof(acRead));
+  close(iReader);
+  expectExit(cResult, 0);
+  EXPECT_EQ(std::string(acRead, iRead > 0 ? static_cast<size_t>(iRead) : 0), "0\n");
+  EXPECT_EQ(snapshot(cFolder), aBefore) << "still a FIFO, no stray file";
+}
+
+// A list of 6,890 bytes against a file size limit of 4 KiB, which the
+// report and the detail line, in their own files, stay below.
+TEST(DecisionList, WriteBeyondTheFileSizeLimitLeavesEveryFileAsItWas)
+{
+  const struct
+  {
+    const char*                            pcName;
+    std::function<void(const TempFolder&)> fSetUp;
+    std::string                            strList;
+  } acCases[] = {
+      {"an earlier list", [](const TempFolder& rcFolder) { rcFolder.write("l1.txt", "4\n8\n"); },
+       "l1.txt"},
+      {"no earlier list", [](const TempFolder&) {}, "l1.txt"},
+      {"a link to an earlier list in another folder",
+       [](const TempFolder& rcFolder)
+       {
+         makeFolder(rcFolder.file("lists"));
+         rcFolder.write("lists/old.txt", "4\n8\n");
+         makeLink(rcFolder, "lists/old.txt", "l1.txt");
+       },
+       "l1.txt"},
+  };
+  for (const auto& rcCase : acCases)
+  {
+    SCOPED_TRACE(rcCase.pcName);
+    TempFolder cFolder;
+    rcCase.fSetUp(cFolder);
+    writeWithList(cFolder, everyPictureDropped(2000), rcCase.strList);
+    const std::map<std::string, std::string> aBefore = snapshot(cFolder);
+
+    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, ChildLimit{RLIMIT_FSIZE, 4096});
+    EXPECT_EQ(cResult.strOut, BANNER + everyPictureDroppedReport(2000) + LIST_ERROR);
+    expectExit(cResult, 248,
+               "DRAVAnalyser: cannot write the decision list of layer 1 \"" + rcCase.strList +
+                   "\": " + strerror(EFBIG) + "\n");
+    EXPECT_EQ(snapshot(cFolder), aBefore) << "the earlier list byte for byte, no stray file";
+  }
+}
+
+// The superuser may write anything; these refusals are an ordinary user's.
+TEST(DecisionList, ListThatCannotBeReplacedIsLeftAsItWas)
+{
+  if (geteuid() == 0)
+  {
+    GTEST_SKIP() << "run as the superuser, whom no permission stops";
+  }
+  const struct
+  {
+    const char*                            pcName;
+    std::function<void(const TempFolder&)> fSetUp;
+    std::string                            strList;
+  } acCases[] = {
+      {"a read-only list in a writable folder",
+       [](const TempFolder& rcFolder) { writeWithMode(rcFolder, "l1.txt", "4\n8\n", 0444); },
+       "l1.txt"},
+      {"a writable list in a folder that takes no new file",
+       [](const TempFolder& rcFolder)
+       {
+         makeFolder(rcFolder.file("lists"));
+         writeWithMode(rcFolder, "lists/l1.txt", "4\n8\n", 0644);
+         if (chmod(rcFolder.file("lists").c_str(), 0555) != 0)
+         {
+           throw std::runtime_error("cannot make lists read-only");
+         }
+       },
+       "lists/l1.txt"},
+  };
+  for (const auto& rcCase : acCases)
+  {
+    SCOPED_TRACE(rcCase.pcName);
+    TempFolder cFolder;
+    rcCase.fSetUp(cFolder);
+    writeWithList(cFolder, twoLayerScenario(), rcCase.strList);
+    const std::map<std::string, std::string> aBefore = snapshot(cFolder);
+
+    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
+    EXPECT_EQ(cResult.strOut.substr(cResult.strOut.size() - LIST_ERROR.size()), LIST_ERROR);
+    expectExit(cResult, 248,
+               "DRAVAnalyser: cannot open the decision list of layer 1 \"" + rcCase.strList +
+                   "\": " + strerror(EACCES) + "\n");
+    EXPECT_EQ(snapshot(cFolder), aBefore);
+    chmod(cFolder.file("lists").c_str(), 0755); // so that the folder can be removed
+  }
+}
+
+TEST(DecisionList, EarlierListOfAnotherUserKeepsItsOwnerAndGroup)
+{
+  if (geteuid() != 0)
+  {
+    GTEST_SKIP() << "only the superuser can give a file to another user";
+  }
+  TempFolder cFolder;
+  writeWithList(cFolder, twoLayerScenario(), "l1.txt");
+  cFolder.write("l1.txt", "4\n8\n");
+  ASSERT_EQ(chown(cFolder.file("l1.txt").c_str(), 65534, 65534), 0);
+
+  expectExit(runAnalyser(cFolder, {"cfg.txt"}), 0);
+  struct stat cStat;
+  ASSERT_EQ(stat(cFolder.file("l1.txt").c_str(), &cStat), 0);
+  EXPECT_EQ(cStat.st_uid, 65534u);
+  EXPECT_EQ(cStat.st_gid, 65534u);
+  EXPECT_EQ(cFolder.read("l1.txt"), "0\n");
+}
+
+TEST(DecisionList, ShippedExampleIsNotRefused)
+{
+  TempFolder cFolder;
+  std::filesystem::copy(DRAV_EXAMPLES_DIR, cFolder.path(),
+                        std::filesystem::copy_options::recursive);
+  const RunResult cResult = runAnalyser(cFolder, {"three_layers.cfg"});
+  expectExit(cResult, 0);
+  EXPECT_TRUE(cFolder.exists("l1_decisions.txt"));
+  EXPECT_TRUE(cFolder.exists("l2_decisions.txt"));
+  EXPECT_FALSE(cFolder.exists("l0_decisions.txt"));
+}
+} // namespace
