@@ -134,7 +134,7 @@ plot "$work/pictures.dat" using 1:(\$3 > 0 ? \$3 : 1/0) with lines lw 1.5 lc rgb
      "$work/pictures.dat" using 1:(\$4 == 1 && \$3 > 0 ? \$3 : 1/0) with points pt 7 ps 0.6 lc rgb "#7570b3" title "dropped: coded without inter-layer prediction"
 set yrange [$low:$high]
 set ylabel "price / weight (log scale)"
-set title noenhanced "why: bits saved below per extra bit; bits with MA $with_ma of $tolerated tolerated ($ratio x anchor $anchor)"
+set title noenhanced "why: bits saved below per extra bit; bits with MA $with_ma of $tolerated tolerated ($ratio x anchor $anchor), bits without MA $without_ma"
 plot "$work/shared.dat" using 1:(\$3 == 1 ? \$2 : 1/0) with points pt 5 ps 0.6 lc rgb "#7570b3" title "dropped", \
      "$work/shared.dat" using 1:(\$3 == 0 ? \$2 : 1/0) with points pt 4 ps 0.8 lc rgb "#1b9e77" title "keeps inter-layer prediction"
 unset multiplot
