@@ -53,8 +53,8 @@ def main(argv):
         except OSError as error:
             sys.stderr.write("%s: %s\n" % (argv[0], error))
             return 1
-        print("%s: %d frames of %d x %d written to %s"
-              % (name, len(data) // (width * height * 3 // 2), width, rows, target))
+        print("%s -> %s (%d frame(s) of %d x %d)"
+              % (name, target, len(data) // (width * height * 3 // 2), width, rows))
     return 0
 
 
