@@ -27,7 +27,7 @@ if [ ! -r "$config" ] || [ -d "$config" ]; then
   exit 1
 fi
 
-read_configuration "$config" | awk -v config="$config" -v label="${2-}" -v labelled=$# -v q="'" '
+read_configuration "$config" | awk -v config="$config" -v label="${2-}" -v labelled=$(($# - 1)) -v q="'" '
   $1 == "error" {
     unreadable = 1; line = $2; $1 = $2 = ""; sub(/^ +/, "")
     refuse("Error while reading from config file \"" config "\"", "status 1",
