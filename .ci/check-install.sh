@@ -33,7 +33,7 @@ if [ "$notes" = 1 ] && grep -q '^-- Tests are off: GoogleTest was not found' "$t
 else
   fail "without GoogleTest the configuration should say once that the tests are off:"$'\n'"$(cat "$tmp/configure.log")"
 fi
-cmake --build "$build" -j 8 >/dev/null
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-8}" >/dev/null
 tests=$(cd "$build" && ctest -N | sed -n 's/^Total Tests: //p')
 [ "${tests:-0}" = 0 ] || fail "the build without GoogleTest registered $tests tests"
 cmake --install "$build" --prefix "$prefix"

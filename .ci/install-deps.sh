@@ -10,7 +10,8 @@ packages=(cmake ninja-build g++ gcc make libgtest-dev libgmock-dev libbenchmark-
 if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null; }; then
   echo "#### WARNING: apt-get could not install ${packages[*]}; going on with what is installed ####"
 fi
-# The Windows leg is optional: its script says loudly when it cannot install.
+# The Windows leg is optional: its script says loudly when it cannot install, or when
+# DRAV_SKIP_LEGS names it (windows, arm64) and it installs nothing.
 status=0
 bash "$(dirname "$0")/windows-deps.sh" || status=$?
 if [ "$status" -ne 0 ] && [ "$status" -ne 75 ]; then

@@ -5,16 +5,19 @@
 #   check-docs.sh report      SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR
 #       DRAVAnalyser on examples/three_layers.cfg, in a fresh copy of examples/: its whole standard
 #       output must equal the README block <!-- example-report --> and the block between the
-#       `.\" example-report` comments of man/DRAVAnalyser.1; its status must be 0. The copies of
-#       examples/three_layers.cfg in both (<!-- three-layers-cfg -->) must equal the file.
+#       `.\" example-report` comments of man/DRAVAnalyser.1; its status must be 0. The copy of
+#       examples/three_layers.cfg in the manual page (`.\" three-layers-cfg`) and the README's copy
+#       of examples/two_layers.cfg (<!-- two-layers-cfg -->) must equal the files.
 #   check-docs.sh transcripts SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR
-#       In a fresh copy of examples/, runs the README's <!-- samplediff-setup --> sh blocks in
-#       order, then every README <!-- transcript --> block and the `.\" samplediff-lines` block of
-#       man/samplediff.1, with both programs on PATH.
+#       In a fresh copy of examples/ (with scripts/ beside it), for README.md and then each
+#       docs/*.md in turn: runs its <!-- samplediff-setup --> sh blocks in order, then its
+#       <!-- transcript --> blocks; then the `.\" samplediff-lines` block of man/samplediff.1;
+#       with both programs on PATH.
 #   check-docs.sh plot        SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR
 #       DRAVAnalyser on the example, then scripts/plot-layer.sh for layer 1 as the README shows it:
 #       the picture must hold one mark per line of the decision list, as must the committed
-#       examples/l1_decisions.svg that the README shows. Exits 77 (skipped) without gnuplot.
+#       examples/l1_decisions.svg that the README shows; the committed examples/sweep_l1.svg must
+#       hold one point per ratio of the sweep the README shows. Exits 77 (skipped) without gnuplot.
 #
 # A transcript is a text block of "$ command" lines, each followed by what the command prints,
 # standard output and standard error together, as a terminal shows it. Commands run in order in
@@ -86,7 +89,8 @@ rm -rf "$work"
 mkdir -p "$work"
 # Only the shipped files: decision lists or labelled copies left by a user's runs must not count.
 mkdir -p "$work/examples/bits"
-cp "$src/examples/three_layers.cfg" "$work/examples/"
+cp "$src/examples/three_layers.cfg" "$src/examples/two_layers.cfg" "$work/examples/"
+cp -R "$src/scripts" "$work/scripts"
 cp "$src"/examples/bits/l[0-9]_with_ilp.txt "$src"/examples/bits/l[0-9]_without_ilp.txt \
   "$work/examples/bits/"
 bindirs=$(cd "$(dirname "$analyser")" && pwd):$(cd "$(dirname "$samplediff")" && pwd)
@@ -102,33 +106,35 @@ report)
   [ -s "$work/man.txt" ] || fail "man/DRAVAnalyser.1 has no example-report block"
   same "README.md example report" "$work/readme.txt" "$work/stdout.txt"
   same "man/DRAVAnalyser.1 example report" "$work/man.txt" "$work/stdout.txt"
-  block "$src/README.md" '<!-- three-layers-cfg -->' '<!-- /three-layers-cfg -->' 1 \
+  block "$src/README.md" '<!-- two-layers-cfg -->' '<!-- /two-layers-cfg -->' 1 \
     > "$work/readme-cfg.txt"
   block "$src/man/DRAVAnalyser.1" '.\" three-layers-cfg' '.\" /three-layers-cfg' 1 \
     > "$work/man-cfg.txt"
-  same "README.md copy of three_layers.cfg" "$work/readme-cfg.txt" "$src/examples/three_layers.cfg"
+  same "README.md copy of two_layers.cfg" "$work/readme-cfg.txt" "$src/examples/two_layers.cfg"
   same "man/DRAVAnalyser.1 copy of three_layers.cfg" "$work/man-cfg.txt" \
     "$src/examples/three_layers.cfg"
   ;;
 transcripts)
-  count=$(blocks "$src/README.md" '<!-- samplediff-setup -->')
-  [ "$count" -gt 0 ] || fail "README.md has no <!-- samplediff-setup --> block"
-  i=1
-  while [ "$i" -le "$count" ]; do
-    block "$src/README.md" '<!-- samplediff-setup -->' '<!-- /samplediff-setup -->' "$i" \
-      > "$work/setup-$i.sh"
-    (cd "$work/examples" && sh -e "$work/setup-$i.sh") ||
-      fail "the README's samplediff setup block $i failed"
-    i=$((i + 1))
-  done
-  count=$(blocks "$src/README.md" '<!-- transcript -->')
-  [ "$count" -gt 0 ] || fail "README.md has no <!-- transcript --> block"
-  i=1
-  while [ "$i" -le "$count" ]; do
-    block "$src/README.md" '<!-- transcript -->' '<!-- /transcript -->' "$i" \
-      > "$work/readme-$i.txt"
-    transcript "README.md transcript $i" "$work/readme-$i.txt"
-    i=$((i + 1))
+  [ "$(blocks "$src/README.md" '<!-- transcript -->')" -gt 0 ] ||
+    fail "README.md has no <!-- transcript --> block"
+  for document in "$src/README.md" "$src"/docs/*.md; do
+    name=${document#"$src/"}
+    count=$(blocks "$document" '<!-- samplediff-setup -->')
+    i=1
+    while [ "$i" -le "$count" ]; do
+      block "$document" '<!-- samplediff-setup -->' '<!-- /samplediff-setup -->' "$i" \
+        > "$work/setup.sh"
+      (cd "$work/examples" && sh -e "$work/setup.sh") || fail "$name: setup block $i failed"
+      i=$((i + 1))
+    done
+    count=$(blocks "$document" '<!-- transcript -->')
+    i=1
+    while [ "$i" -le "$count" ]; do
+      block "$document" '<!-- transcript -->' '<!-- /transcript -->' "$i" \
+        > "$work/transcript-$(basename "$document" .md)-$i.txt"
+      transcript "$name transcript $i" "$work/transcript-$(basename "$document" .md)-$i.txt"
+      i=$((i + 1))
+    done
   done
   block "$src/man/samplediff.1" '.\" samplediff-lines' '.\" /samplediff-lines' 1 \
     > "$work/samplediff-man.txt"
@@ -165,6 +171,20 @@ plot)
       "Layer 1 of three_layers.cfg: $dropped of its 75 pictures shared with layer 0"; do
       grep -qF "$title" "$picture" || fail "$picture lacks the text \"$title\""
     done
+  done
+  # The sweep from 1.00 to 1.20 in steps of 0.01 runs 21 ratios: one point each on its two
+  # curves of bits (pt 7, pt 5) and on its curve of dropped pictures (pt 9), plus the legend's.
+  command='../scripts/sweep-ratio.sh three_layers.cfg 1 1.00 1.20 0.01 sweep_l1.svg'
+  grep -qF "(cd examples && $command)" "$src/README.md" ||
+    fail "README.md does not show the command (cd examples && $command)"
+  grep -qF '(examples/sweep_l1.svg)' "$src/README.md" || fail "README.md does not show examples/sweep_l1.svg"
+  for symbol in gpPt6 gpPt4 gpPt8; do
+    points=$(grep -c "xlink:href='#$symbol' transform" "$src/examples/sweep_l1.svg" || true)
+    if [ "$points" -eq 22 ]; then
+      echo "ok: examples/sweep_l1.svg has a $symbol point for each of the 21 ratios"
+    else
+      fail "examples/sweep_l1.svg has $points $symbol points, expected 21 ratios and one in the legend"
+    fi
   done
   if (cd "$work/examples" && sh "$src/scripts/plot-layer.sh" three_layers.cfg 0 >/dev/null 2>&1); then
     fail "the plotting script drew the base layer, which has no decisions"
