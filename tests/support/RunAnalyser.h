@@ -8,6 +8,7 @@
 
 // Runs DRAVAnalyser of this build in the folder.
 RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
-                      const std::string& strStdoutPath = "");
+                      const std::string& strStdoutPath = "",
+                      unsigned long long ullAddressSpace = 0);
 
 #endif

@@ -3,11 +3,28 @@
 #include <fcntl.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace
+{
+// The soft limit only: the hard one stays as it was.
+bool lowerAddressSpace(unsigned long long ullBytes)
+{
+  struct rlimit cLimit;
+  if (getrlimit(RLIMIT_AS, &cLimit) != 0)
+  {
+    return false;
+  }
+  cLimit.rlim_cur = static_cast<rlim_t>(ullBytes);
+  return setrlimit(RLIMIT_AS, &cLimit) == 0;
+}
+} // namespace
+
 RunResult runProgram(const std::string& strProgram, const std::vector<std::string>& astrArgs,
-                     const TempFolder& rcFolder, const std::string& strStdoutPath)
+                     const TempFolder& rcFolder, const std::string& strStdoutPath,
+                     unsigned long long ullAddressSpace)
 {
   const std::string strOutPath = strStdoutPath.empty() ? rcFolder.file(".stdout") : strStdoutPath;
   const std::string strErrPath = rcFolder.file(".stderr");
@@ -45,6 +62,10 @@ RunResult runProgram(const std::string& strProgram, const std::vector<std::strin
     {
       _exit(127);
     }
+    if (ullAddressSpace != 0 && !lowerAddressSpace(ullAddressSpace))
+    {
+      _exit(127);
+    }
     execv(apcArgv[0], apcArgv.data());
     _exit(127);
   }
@@ -66,4 +87,25 @@ RunResult runProgram(const std::string& strProgram, const std::vector<std::strin
   cResult.strOut = strStdoutPath.empty() ? rcFolder.read(".stdout") : "";
   cResult.strErr = rcFolder.read(".stderr");
   return cResult;
+}
+
+std::string addressSpaceLimitUnusable(unsigned long long ullBytes)
+{
+  struct rlimit cLimit;
+  if (getrlimit(RLIMIT_AS, &cLimit) != 0 ||
+      (cLimit.rlim_max != RLIM_INFINITY && cLimit.rlim_max < ullBytes))
+  {
+    return "the address-space limit cannot be set to " + std::to_string(ullBytes) + " bytes here";
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  return "the address sanitizer reserves more address space than any lowered limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return "the address sanitizer reserves more address space than any lowered limit allows";
+#endif
+#endif
+#ifdef DRAV_TEST_EMULATOR
+  return "the emulator needs more address space than the program";
+#endif
+  return "";
 }
