@@ -5,3 +5,20 @@ RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>
 {
   return runProgram(DRAV_ANALYSER_PATH, astrArgs, rcFolder, strStdoutPath, ullAddressSpace);
 }
+
+std::string analyserLimitUnusable(unsigned long long ullBytes)
+{
+  const std::string strReason = addressSpaceLimitUnusable(ullBytes);
+  if (!strReason.empty())
+  {
+    return strReason;
+  }
+  TempFolder      cFolder;
+  const RunResult cResult = runAnalyser(cFolder, {}, "", ullBytes);
+  if (cResult.iExitStatus != 1)
+  {
+    return "DRAVAnalyser cannot start under an address-space limit of " + std::to_string(ullBytes) +
+           " bytes";
+  }
+  return "";
+}

@@ -11,4 +11,9 @@ RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>
                       const std::string& strStdoutPath = "",
                       unsigned long long ullAddressSpace = 0);
 
+// Why a run of DRAVAnalyser under an address-space limit of ullBytes tells
+// nothing here ("" where it does): the reasons of addressSpaceLimitUnusable,
+// or a program that cannot even print its usage text under that limit.
+std::string analyserLimitUnusable(unsigned long long ullBytes);
+
 #endif
