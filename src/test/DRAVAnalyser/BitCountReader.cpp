@@ -88,16 +88,20 @@ BitCountReader::Result BitCountReader::readValue(Int& riValue)
   }
 
   unsigned long long ullMagnitude = 0;
-  for (; isDigit(iByte); iByte = xPeek())
+  do
   {
-    // Past 2^31 the value is out of range whatever follows: stop growing.
-    if (ullMagnitude <= INT_MAGNITUDE)
+    // The digits in the buffer are taken in one run; a token may go on in
+    // the next buffer.
+    for (; m_uiPos < m_uiEnd && isDigit(m_pucBuffer[m_uiPos]); m_uiPos++)
     {
-      ullMagnitude = 10 * ullMagnitude + static_cast<unsigned>(iByte - '0');
+      // Past 2^31 the value is out of range whatever follows: stop growing.
+      if (ullMagnitude <= INT_MAGNITUDE)
+      {
+        ullMagnitude = 10 * ullMagnitude + static_cast<unsigned>(m_pucBuffer[m_uiPos] - '0');
+      }
+      m_cExcerpt.add(static_cast<char>(m_pucBuffer[m_uiPos]));
     }
-    m_cExcerpt.add(static_cast<char>(iByte));
-    xSkip();
-  }
+  } while (m_uiPos == m_uiEnd && xFill());
   if (m_iErrno != 0)
   {
     return READ_FAILED; // a value cut by a failed read is no value
@@ -113,11 +117,13 @@ BitCountReader::Result BitCountReader::readValue(Int& riValue)
 
 void BitCountReader::xSkipSpace()
 {
-  for (int iByte = xPeek(); isSpace(iByte); iByte = xPeek())
+  do
   {
-    m_uiLine += iByte == '\n' ? 1 : 0;
-    xSkip();
-  }
+    for (; m_uiPos < m_uiEnd && isSpace(m_pucBuffer[m_uiPos]); m_uiPos++)
+    {
+      m_uiLine += m_pucBuffer[m_uiPos] == '\n' ? 1 : 0;
+    }
+  } while (m_uiPos == m_uiEnd && xFill());
 }
 
 // The reading stops here for good, so the rest of the token may be taken
@@ -136,15 +142,6 @@ BitCountReader::Result BitCountReader::xFailToken(Result eResult)
     xSkip();
   }
   return eResult;
-}
-
-int BitCountReader::xPeek()
-{
-  if (m_uiPos == m_uiEnd && !xFill())
-  {
-    return -1;
-  }
-  return m_pucBuffer[m_uiPos];
 }
 
 bool BitCountReader::xFill()

@@ -49,7 +49,8 @@ public:
 
 protected:
   // ----- the buffer
-  int  xPeek(); ///< the next byte, or -1 at the end or after a failed read
+  /// The next byte, or -1 at the end or after a failed read.
+  int  xPeek() { return m_uiPos < m_uiEnd || xFill() ? m_pucBuffer[m_uiPos] : -1; }
   void xSkip() { m_uiPos++; }
   bool xFill(); ///< true when new bytes came
   // ----- parts of a token

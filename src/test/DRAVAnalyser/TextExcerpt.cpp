@@ -2,22 +2,6 @@
 
 #include <cstdio>
 
-void TextExcerpt::clear()
-{
-  m_strText.clear();
-  m_bCut = false;
-}
-
-void TextExcerpt::add(char c)
-{
-  if (full())
-  {
-    m_bCut = true;
-    return;
-  }
-  m_strText += c;
-}
-
 // Only printable ASCII reaches the terminal as it is: a NUL, an escape
 // sequence or a byte of another encoding is shown as \xHH.
 std::string quotedText(const std::string& strText, bool bCut)
