@@ -40,7 +40,8 @@ bool openBitCountFile(BitCountFile& rcFile)
   rcFile.iFd = open(rcFile.strName.c_str(), O_RDONLY);
   if (rcFile.iFd < 0)
   {
-    reportDetail("%s: cannot open: %s", fileLabel(rcFile).c_str(), strerror(errno));
+    const char* pcReason = strerror(errno);
+    reportDetail("%s: cannot open: %s", fileLabel(rcFile).c_str(), pcReason);
   }
   return rcFile.iFd >= 0;
 }

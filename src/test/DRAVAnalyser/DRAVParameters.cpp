@@ -109,6 +109,12 @@ bool skipSpace(FILE* pFile, UInt& ruiLine)
   return !ferror(pFile);
 }
 
+// A stream that failed, with the system's reason where it gave one.
+std::string readFault()
+{
+  return std::string("cannot read: ") + (errno != 0 ? strerror(errno) : "the stream failed");
+}
+
 // What was wrong, in words; the text that did not convert is still in the
 // stream, and the reading ends here, so it may be taken for the message.
 std::string scanFault(ScanResult eResult, FILE* pFile, const char* pcFormat)
@@ -122,15 +128,20 @@ std::string scanFault(ScanResult eResult, FILE* pFile, const char* pcFormat)
   case SCAN_NUL_IN_NAME:
     return "the name holds a NUL byte";
   case SCAN_READ_FAILED:
-    return std::string("cannot read: ") + strerror(errno);
+    return readFault();
   default:
     break;
   }
+  // One byte past a full excerpt tells whether it was cut.
   TextExcerpt cExcerpt;
-  for (int iChar = fgetc(pFile); iChar != EOF && !isspace(iChar) && !cExcerpt.full();
-       iChar = fgetc(pFile))
+  for (int iChar = fgetc(pFile); iChar != EOF && !isspace(iChar); iChar = fgetc(pFile))
   {
+    const bool bWasFull = cExcerpt.full();
     cExcerpt.add(static_cast<char>(iChar));
+    if (bWasFull)
+    {
+      break;
+    }
   }
   return cExcerpt.quoted() +
          (strcmp(pcFormat, "%d") == 0 ? " is no decimal integer" : " is no number");
@@ -174,7 +185,8 @@ ErrVal DRAVParameters::init(Int argc, Char** argv)
   FILE* pFile = fopen(argv[1], "rt");
   if (pFile == nullptr)
   {
-    reportDetail("config file %s: cannot open: %s", quotedText(argv[1]).c_str(), strerror(errno));
+    const char* pcReason = strerror(errno);
+    reportDetail("config file %s: cannot open: %s", quotedText(argv[1]).c_str(), pcReason);
     printf("\n\nCannot open config file \"%s\"\n\n", argv[1]);
     exit(1);
   }
@@ -225,7 +237,7 @@ ErrVal DRAVParameters::xReadLine(FILE* pFile, const char* pcFormat, void* pPar)
   {
     if (!skipSpace(pFile, m_uiConfigLine))
     {
-      m_strReadFault = std::string("cannot read: ") + strerror(errno);
+      m_strReadFault = readFault();
       return Err::m_nERR;
     }
     const ScanResult eResult = scanValue(pFile, pcFormat, pPar);
@@ -248,8 +260,8 @@ ErrVal DRAVParameters::xReadLine(FILE* pFile, const char* pcFormat, void* pPar)
     }
     if (iChar == EOF)
     {
-      m_strReadFault = ferror(pFile) ? std::string("cannot read: ") + strerror(errno)
-                                     : "the file ends before the line feed of this line";
+      m_strReadFault =
+          ferror(pFile) ? readFault() : "the file ends before the line feed of this line";
       return Err::m_nERR;
     }
   }
