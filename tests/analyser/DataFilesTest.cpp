@@ -1,6 +1,8 @@
 // Bit tables and the per-layer bit count files.
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "Expectations.h"
@@ -55,6 +57,8 @@ TEST(BitTables, ShortLongAndOddlyLaidOutFiles)
   cScenario.acLayers[0].strWith = "10\t10";                  // short: the third picture reads 0
   cScenario.acLayers[0].strWithout = "";                     // empty: every picture reads 0
   cScenario.acLayers[1].strWith = "10 10\n10 10 10 99 junk"; // the rest is never read
+  // Leading zeros across more than one buffer of the reader are part of the value.
+  cScenario.acLayers[1].strWithout = std::string(200000, '0') + "21 " + std::string(70000, '0');
   cScenario.acLayers[2].strWith = "-7 -7 -7 -7 -7 +7 7 7 7 7\n";
   LoadedScenario cLoaded(cScenario);
   ASSERT_EQ(cLoaded.initResult(), Err::m_nOK);
@@ -62,6 +66,9 @@ TEST(BitTables, ShortLongAndOddlyLaidOutFiles)
   EXPECT_EQ(cProbe.bits(0, 8, 0), 0);
   EXPECT_EQ(cProbe.bits(0, 4, 1), 0);
   EXPECT_EQ(cProbe.bits(1, 8, 0), 10);
+  EXPECT_EQ(cProbe.bits(1, 0, 1), 21);
+  EXPECT_EQ(cProbe.bits(1, 2, 1), 0);
+  EXPECT_EQ(cProbe.bits(1, 4, 1), 0);  // the file ended
   EXPECT_EQ(cProbe.bits(2, 0, 0), -7); // signs are read as they stand
   EXPECT_EQ(cProbe.bits(2, 5, 0), 7);
   EXPECT_EQ(cProbe.totalBits(0), 20);
@@ -69,9 +76,19 @@ TEST(BitTables, ShortLongAndOddlyLaidOutFiles)
   EXPECT_EQ(cProbe.totalBits(2), 70);
 }
 
+// The detail line about a file of threeLayers(), after its description.
+std::string dataDetail(size_t uiLayer, bool bWithFile, const std::string& strWhat)
+{
+  return "DRAVAnalyser: bit count file \"" +
+         (bWithFile ? withName(uiLayer) : withoutName(uiLayer)) + "\" (layer " +
+         std::to_string(uiLayer) + ", " + (bWithFile ? "with" : "without") +
+         " inter-layer prediction)" + strWhat + "\n";
+}
+
 TEST(DataFiles, ReadFaultsEndTheInitialisation)
 {
   const std::string strReadError = "\nError when reading input files\n";
+  const std::string strLong(50, 'z');
   const struct
   {
     const char* pcName;
@@ -79,13 +96,24 @@ TEST(DataFiles, ReadFaultsEndTheInitialisation)
     bool        bWithFile;
     std::string strContent;
     std::string strExpectedOut;
+    std::string strWhere; ///< of the detail line: ", value N on line L: ..."
   } acCases[] = {
-      {"a letter as the second value", 1, true, "10 x", strReadError},
-      {"a letter in the without file", 0, false, "11 12 y", strReadError},
-      {"a value beyond 32 bits", 2, false, "1 2 2147483648", strReadError},
-      {"a value below 32 bits", 2, true, "-2147483649", strReadError},
+      {"a letter as the second value", 1, true, "10 x", strReadError,
+       ", value 2 on line 1: \"x\" is no decimal integer"},
+      {"a letter in the without file", 0, false, "11\n12\ny", strReadError,
+       ", value 3 on line 3: \"y\" is no decimal integer"},
+      {"a value beyond 32 bits", 2, false, "1 2 2147483648", strReadError,
+       ", value 3 on line 1: \"2147483648\" is outside the 32-bit range"},
+      {"a value below 32 bits", 2, true, "-2147483649", strReadError,
+       ", value 1 on line 1: \"-2147483649\" is outside the 32-bit range"},
+      {"a sign at the end of the file", 0, true, "10\n-", strReadError,
+       ", value 2 on line 2: \"-\" is no decimal integer"},
+      {"a NUL byte", 0, false, std::string("11 \0 13", 6), strReadError,
+       ", value 2 on line 1: \"\\x00\" is no decimal integer"},
+      {"a token of 50 bytes is cut at 40", 1, false, "21 " + strLong, strReadError,
+       ", value 2 on line 1: \"" + strLong.substr(0, 40) + "\"... is no decimal integer"},
       {"anchor bits beyond 32 bits", 1, true, "2147483000 2147483000",
-       "\nAnchor bits of layer 1 leave the 32-bit range\n"},
+       "\nAnchor bits of layer 1 leave the 32-bit range\n", ""},
   };
   for (const auto& rcCase : acCases)
   {
@@ -97,7 +125,10 @@ TEST(DataFiles, ReadFaultsEndTheInitialisation)
     writeScenario(cFolder, cScenario);
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
     EXPECT_EQ(cResult.strOut, BANNER + rcCase.strExpectedOut);
-    expectFailedCheck(cResult, 252);
+    expectFailedCheck(cResult, 252,
+                      rcCase.strWhere.empty()
+                          ? ""
+                          : dataDetail(rcCase.uiLayer, rcCase.bWithFile, rcCase.strWhere));
   }
 }
 
@@ -109,11 +140,13 @@ TEST(DataFiles, FolderInPlaceOfAFileIsAReadError)
   ASSERT_EQ(mkdir(cFolder.file(withName(1)).c_str(), 0755), 0);
   const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
   EXPECT_EQ(cResult.strOut, BANNER + std::string("\nError when reading input files\n"));
-  expectFailedCheck(cResult, 252);
+  expectFailedCheck(cResult, 252,
+                    dataDetail(1, true, ", value 1 on line 1: cannot read: Is a directory"));
 }
 
 TEST(DataFiles, MissingFileEndsTheRunWith248)
 {
+  const std::string strMissing = ": cannot open: No such file or directory";
   for (bool bWithFile : {true, false})
   {
     TempFolder cFolder;
@@ -121,7 +154,38 @@ TEST(DataFiles, MissingFileEndsTheRunWith248)
     std::remove(cFolder.file(bWithFile ? withName(2) : withoutName(2)).c_str());
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
     EXPECT_EQ(cResult.strOut, BANNER + std::string("\nCan't find input files\n"));
-    expectExit(cResult, 248);
+    expectExit(cResult, 248, dataDetail(2, bWithFile, strMissing));
   }
+  // Both missing: each is named, the with-prediction file first.
+  TempFolder cFolder;
+  writeScenario(cFolder, threeLayers());
+  std::remove(cFolder.file(withName(1)).c_str());
+  std::remove(cFolder.file(withoutName(1)).c_str());
+  const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
+  EXPECT_EQ(cResult.strOut, BANNER + std::string("\nCan't find input files\n"));
+  expectExit(cResult, 248, dataDetail(1, true, strMissing) + dataDetail(1, false, strMissing));
+}
+
+TEST(DataFiles, FifosAreReadAsTheyCome)
+{
+  // A FIFO's writer is this test: the analyser reads it while it is written.
+  TempFolder cFolder;
+  writeScenario(cFolder, twoLayerScenario());
+  std::remove(cFolder.file(withName(1)).c_str());
+  ASSERT_EQ(mkfifo(cFolder.file(withName(1)).c_str(), 0644), 0);
+  const pid_t iWriter = fork();
+  if (iWriter == 0)
+  {
+    FILE* pFifo = fopen(cFolder.file(withName(1)).c_str(), "w");
+    fputs("800 300\n", pFifo);
+    fflush(pFifo);
+    fputs("700 300\n", pFifo);
+    _exit(fclose(pFifo) == 0 ? 0 : 1);
+  }
+  const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
+  waitpid(iWriter, nullptr, 0);
+  EXPECT_EQ(cResult.strOut, BANNER + reportText(1, 3500, "110.00", 3800, "108.57", 2800, "80.00"));
+  expectExit(cResult, 0);
+  EXPECT_EQ(cFolder.read(decisionsName(1)), "0\n");
 }
 } // namespace

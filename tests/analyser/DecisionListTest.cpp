@@ -244,7 +244,7 @@ TEST(DecisionList, WriteBeyondTheFileSizeLimitLeavesEveryFileAsItWas)
     writeWithList(cFolder, everyPictureDropped(2000), rcCase.strList);
     const std::map<std::string, std::string> aBefore = snapshot(cFolder);
 
-    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, ChildLimit{RLIMIT_FSIZE, 4096});
+    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, "", ChildLimit{RLIMIT_FSIZE, 4096});
     EXPECT_EQ(cResult.strOut, BANNER + everyPictureDroppedReport(2000) + LIST_ERROR);
     expectExit(cResult, 248,
                "DRAVAnalyser: cannot write the decision list of layer 1 \"" + rcCase.strList +

@@ -71,6 +71,9 @@ TEST(LineReader, ValueThenCommentUpToTheLineFeed)
   float fRatio = 0;
   EXPECT_EQ(readOneLine("1.25\r\n", "%f", &fRatio).nResult, Err::m_nOK);
   EXPECT_EQ(fRatio, 1.25f);
+  // The conversion takes hexadecimal floating point too: 1 + 1/16.
+  EXPECT_EQ(readOneLine("0x1.1p0\n", "%f", &fRatio).nResult, Err::m_nOK);
+  EXPECT_EQ(fRatio, 1.0625f);
 }
 
 TEST(LineReader, Failures)
@@ -80,6 +83,18 @@ TEST(LineReader, Failures)
   EXPECT_EQ(readOneLine("3", "%d", &uiValue).nResult, Err::m_nERR);  // no line feed
   EXPECT_EQ(readOneLine("", nullptr, nullptr).nResult, Err::m_nERR); // missing line
   EXPECT_EQ(readOneLine("", "%d", &uiValue).nResult, Err::m_nERR);
+}
+
+TEST(LineReader, AFailingStreamIsNoEndOfFile)
+{
+  // Reading a folder fails with EISDIR: no value, no comment, no line.
+  FILE*           pFolder = fopen(".", "r");
+  ParametersProbe cProbe;
+  UInt            uiValue = 7;
+  EXPECT_EQ(cProbe.xReadLine(pFolder, "%d", &uiValue), Err::m_nERR);
+  EXPECT_EQ(uiValue, 7u);
+  EXPECT_EQ(cProbe.xReadLine(pFolder, nullptr, nullptr), Err::m_nERR);
+  fclose(pFolder);
 }
 
 TEST(LineReader, LineLengthLimit)
@@ -130,9 +145,18 @@ struct ConfigCase
 {
   const char* pcName;
   std::string strConfig;
-  std::string strExpectedOut; ///< after the banner
-  int         iStatus;        ///< exit status in both builds, or -1 for a failed check
+  std::string strExpectedOut;      ///< after the banner
+  int         iStatus;             ///< exit status in both builds, or -1 for a failed check
+  std::string strExpectedErr = ""; ///< the detail line on standard error
 };
+
+// The detail line about line iLine of cfg.txt.
+std::string configDetail(int iLine, const std::string& strWhat)
+{
+  return "DRAVAnalyser: config file \"cfg.txt\", line " + std::to_string(iLine) + ": " + strWhat +
+         "\n";
+}
+const std::string CONFIG_ENDS = "the file ends before the line feed of this line";
 
 TEST(Configuration, EachFaultGetsItsMessageAndStatus)
 {
@@ -140,16 +164,33 @@ TEST(Configuration, EachFaultGetsItsMessageAndStatus)
   const std::string strLongName =
       std::string(1024 - 16, '/') + "l1_decisions.txt"; // 1024 characters
   const ConfigCase acCases[] = {
-      {"last line without its line feed", strValid.substr(0, strValid.size() - 1), READ_ERROR, 1},
+      {"last line without its line feed", strValid.substr(0, strValid.size() - 1), READ_ERROR, 1,
+       configDetail(20, CONFIG_ENDS)},
       {"a word before the value", replaced(strValid, "2          number", "layers 2"), READ_ERROR,
-       1},
-      {"a ratio that is no number", replaced(strValid, "1.1       tolerable", "x"), READ_ERROR, 1},
+       1, configDetail(3, "\"layers\" is no decimal integer")},
+      {"a word on the line after an empty one",
+       replaced(strValid, "30         input frame rate", "\nthirty"), READ_ERROR, 1,
+       configDetail(6, "\"thirty\" is no decimal integer")},
+      {"a ratio that is no number", replaced(strValid, "1.1       tolerable", "x"), READ_ERROR, 1,
+       configDetail(15, "\"x\" is no number")},
       {"seven layers but three blocks", configText(withLayers(twoLayerScenario(), "7", 3)),
-       READ_ERROR, 1},
+       READ_ERROR, 1, configDetail(28, CONFIG_ENDS)},
       {"layer count -1 with two blocks", configText(withLayers(twoLayerScenario(), "-1", 2)),
-       READ_ERROR, 1},
+       READ_ERROR, 1, configDetail(21, CONFIG_ENDS)},
       {"a name of 1024 characters", replaced(strValid, "l1_decisions.txt", strLongName), READ_ERROR,
-       1},
+       1, configDetail(19, "the name is longer than 1023 characters")},
+      {"a NUL byte inside a name",
+       replaced(strValid, "l1_decisions.txt", std::string("l1_deci\0sions.txt", 17)), READ_ERROR, 1,
+       configDetail(19, "the name holds a NUL byte")},
+      {"a line of 1024 characters before its line feed",
+       replaced(strValid, "layer 1\n", std::string(1024, 'x') + "\n"), READ_ERROR, 1,
+       configDetail(14, "no line feed within 1024 characters")},
+      {"a word of 50 letters is cut at 40",
+       replaced(strValid, "2          number", std::string(50, 'w')), READ_ERROR, 1,
+       configDetail(3, "\"" + std::string(40, 'w') + "\"... is no decimal integer")},
+      {"an escape sequence in place of a rate",
+       replaced(strValid, "30         input frame rate", "\x1b[2J"), READ_ERROR, 1,
+       configDetail(5, "\"\\x1b[2J\" is no decimal integer")},
       {"seven layers, seven blocks", configText(withLayers(twoLayerScenario(), "7", 7)),
        "Invalidated layer number\n", -1},
       {"one layer", configText(withLayers(twoLayerScenario(), "1", 1)),
@@ -187,7 +228,7 @@ TEST(Configuration, EachFaultGetsItsMessageAndStatus)
     EXPECT_EQ(cResult.strOut, BANNER + rcCase.strExpectedOut);
     if (rcCase.iStatus >= 0)
     {
-      expectExit(cResult, rcCase.iStatus);
+      expectExit(cResult, rcCase.iStatus, rcCase.strExpectedErr);
     }
     else
     {
@@ -221,6 +262,8 @@ TEST(Configuration, AcceptedLayouts)
       {"carriage returns before the line feeds", strCrLf},
       {"lines after the last block", strValid + "trailing notes\nmore\n"},
       {"a name of 1023 characters", replaced(strValid, "l1_decisions.txt", strLongName)},
+      {"a ratio in hexadecimal floating point",
+       replaced(strValid, "1.1       tolerable", "0x1.1p0")},
       {"ratio exactly 1.0 and equal rates",
        configText(withRatios(withFps(twoLayerScenario(), "30", {"30", "30"}), "1.0", "1.0"))},
   };
@@ -248,18 +291,25 @@ TEST(CommandLine, UsageAndUnreadableConfiguration)
     const char*              pcName;
     std::vector<std::string> astrArgs;
     std::string              strExpectedOut;
+    std::string              strExpectedErr;
   } acCases[] = {
-      {"no argument", {}, strUsage},
-      {"three arguments", {"cfg.txt", "_a", "_b"}, strUsage},
-      {"missing configuration", {"missing.txt"}, "\n\nCannot open config file \"missing.txt\"\n\n"},
-      {"configuration is a folder", {"."}, "\n\nError while reading from config file \".\"\n\n"},
+      {"no argument", {}, strUsage, ""},
+      {"three arguments", {"cfg.txt", "_a", "_b"}, strUsage, ""},
+      {"missing configuration",
+       {"missing.txt"},
+       "\n\nCannot open config file \"missing.txt\"\n\n",
+       "DRAVAnalyser: config file \"missing.txt\": cannot open: No such file or directory\n"},
+      {"configuration is a folder",
+       {"."},
+       "\n\nError while reading from config file \".\"\n\n",
+       "DRAVAnalyser: config file \".\", line 1: cannot read: Is a directory\n"},
   };
   for (const auto& rcCase : acCases)
   {
     SCOPED_TRACE(rcCase.pcName);
     const RunResult cResult = runAnalyser(cFolder, rcCase.astrArgs);
     EXPECT_EQ(cResult.strOut, BANNER + rcCase.strExpectedOut);
-    expectExit(cResult, 1);
+    expectExit(cResult, 1, rcCase.strExpectedErr);
   }
 }
 

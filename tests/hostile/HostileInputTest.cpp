@@ -37,14 +37,14 @@ struct HostileCase
   std::function<void(const TempFolder&)> fSetUp; ///< writes the case's files
   std::vector<std::string>               astrArgs;
   std::string strExpectedOut; ///< standard output; the analyser's after its banner
-  std::string strExpectedErr; ///< standard error: samplediff's, or the analyser's detail
-                              ///< lines where it exits (a failed check writes none but
-                              ///< the debug build's assertion report)
-  Ending      eEnding;
-  int         iStatus;
-  std::string strStdout = ""; ///< where standard output goes, if not to a file read back
-  std::string strFile = "";   ///< a file the run must leave, with strFileContent
-  std::string strFileContent = "";
+  std::string strExpectedErr; ///< standard error: samplediff's messages; the analyser's
+                              ///< detail lines, before a debug build's assertion report
+  Ending             eEnding;
+  int                iStatus;
+  std::string        strStdout = ""; ///< where standard output goes, if not to a file read back
+  std::string        strFile = "";   ///< a file the run must leave, with strFileContent
+  std::string        strFileContent = "";
+  unsigned long long ullAddressSpace = 0; ///< the run's address-space limit in bytes, if any
 };
 
 // ----- analyser fixtures
@@ -52,6 +52,28 @@ struct HostileCase
 const std::string READ_ERROR = "\n\nError while reading from config file \"cfg.txt\"\n\n";
 const std::string DATA_ERROR = "\nError when reading input files\n";
 const std::string LIST_ERROR = "\nCan't open output files\n";
+
+// The analyser's detail line about line iLine of cfg.txt.
+std::string configDetail(int iLine, const std::string& strWhat)
+{
+  return "DRAVAnalyser: config file \"cfg.txt\", line " + std::to_string(iLine) + ": " + strWhat +
+         "\n";
+}
+const std::string CONFIG_ENDS = "the file ends before the line feed of this line";
+const std::string OUTSIDE_32_BITS = "the number is outside the 32-bit range";
+
+// The analyser's detail line about a bit count file: "l<i>_with.txt" or
+// "l<i>_without.txt", then what follows the file's description.
+std::string dataDetail(size_t uiLayer, bool bWith, const std::string& strWhat)
+{
+  const std::string strRole = bWith ? "with" : "without";
+  return "DRAVAnalyser: bit count file \"" + (bWith ? withName(uiLayer) : withoutName(uiLayer)) +
+         "\" (layer " + std::to_string(uiLayer) + ", " + strRole + " inter-layer prediction)" +
+         strWhat + "\n";
+}
+
+// A limit of 64 MiB, as ulimit -v 65536 sets it.
+const unsigned long long LIMIT_64_MIB = 64ULL << 20;
 
 const std::string TWO_LAYERS_REPORT = reportText(1, 3500, "110.00", 3800, "108.57", 2800, "80.00");
 
@@ -230,15 +252,43 @@ std::vector<HostileCase> hostileCases()
        writesEdited(cValid, "l1_decisions.txt", strLongName),
        {"cfg.txt"},
        READ_ERROR,
-       "",
+       configDetail(19, "the name is longer than 1023 characters"),
        EXITS,
        1},
+      // The C library stores the name up to its NUL: the list would be written as "l1_deci".
+      {"analyser: a NUL byte inside a name",
+       ANALYSER,
+       writesEdited(cValid, "l1_decisions.txt", std::string("l1_deci\0sions.txt", 17)),
+       {"cfg.txt"},
+       READ_ERROR,
+       configDetail(19, "the name holds a NUL byte"),
+       EXITS,
+       1},
+      // The conversion cannot grow its buffer to the token and ends with EOF
+      // and ENOMEM, and neither the end-of-file nor the error flag set.
+      {"analyser: a frame count of 64 MiB of digits under 64 MiB of memory",
+       ANALYSER,
+       [cValid](const TempFolder& rcFolder)
+       {
+         writeScenario(rcFolder, cValid);
+         rcFolder.write("cfg.txt", replaced(configText(cValid), "\n4        number of frames",
+                                            "\n" + std::string(64 << 20, '0') + "4\n"));
+       },
+       {"cfg.txt"},
+       READ_ERROR,
+       configDetail(4, "cannot read: Cannot allocate memory"),
+       EXITS,
+       1,
+       "",
+       "",
+       "",
+       LIMIT_64_MIB},
       {"analyser: layer count -1 with two blocks",
        ANALYSER,
        writes(withHeader(cValid, "-1", "4", "30")),
        {"cfg.txt"},
        READ_ERROR,
-       "",
+       configDetail(21, CONFIG_ENDS),
        EXITS,
        1},
       {"analyser: layer count 4294967295 with two blocks",
@@ -246,7 +296,7 @@ std::vector<HostileCase> hostileCases()
        writes(withHeader(cValid, "4294967295", "4", "30")),
        {"cfg.txt"},
        READ_ERROR,
-       "",
+       configDetail(21, CONFIG_ENDS),
        EXITS,
        1},
       // The C library would wrap these into 2 layers, 1 frame and 30 pictures a second.
@@ -255,7 +305,7 @@ std::vector<HostileCase> hostileCases()
        writes(withHeader(cValid, "4294967298", "4", "30")),
        {"cfg.txt"},
        READ_ERROR,
-       "",
+       configDetail(3, OUTSIDE_32_BITS),
        EXITS,
        1},
       {"analyser: frame count beyond 32 bits",
@@ -263,7 +313,7 @@ std::vector<HostileCase> hostileCases()
        writes(withHeader(cValid, "2", "4294967297", "30")),
        {"cfg.txt"},
        READ_ERROR,
-       "",
+       configDetail(4, OUTSIDE_32_BITS),
        EXITS,
        1},
       {"analyser: frame rate beyond 32 bits",
@@ -271,7 +321,7 @@ std::vector<HostileCase> hostileCases()
        writes(withRates(cValid, "15", "4294967326")),
        {"cfg.txt"},
        READ_ERROR,
-       "",
+       configDetail(16, OUTSIDE_32_BITS),
        EXITS,
        1},
       {"analyser: seven layers but three blocks",
@@ -279,7 +329,7 @@ std::vector<HostileCase> hostileCases()
        writes(withBlocks(withHeader(cValid, "7", "4", "30"), 3)),
        {"cfg.txt"},
        READ_ERROR,
-       "",
+       configDetail(28, CONFIG_ENDS),
        EXITS,
        1},
       {"analyser: seven layers with seven blocks",
@@ -335,7 +385,7 @@ std::vector<HostileCase> hostileCases()
        nothing,
        {"."},
        "\n\nError while reading from config file \".\"\n\n",
-       "",
+       "DRAVAnalyser: config file \".\", line 1: cannot read: Is a directory\n",
        EXITS,
        1},
       {"analyser: label for names without a dot goes at their end",
@@ -361,7 +411,7 @@ std::vector<HostileCase> hostileCases()
        },
        {"cfg.txt"},
        DATA_ERROR,
-       "",
+       dataDetail(1, false, ", value 1 on line 1: cannot read: Is a directory"),
        FAILED_CHECK,
        252},
       {"analyser: missing data file",
@@ -373,7 +423,7 @@ std::vector<HostileCase> hostileCases()
        },
        {"cfg.txt"},
        "\nCan't find input files\n",
-       "",
+       dataDetail(1, true, ": cannot open: No such file or directory"),
        EXITS,
        248},
       {"analyser: bit count beyond 32 bits",
@@ -382,7 +432,7 @@ std::vector<HostileCase> hostileCases()
                         ScenarioLayer{"1.1", "30", "800 300 2147483648 300", "1100 300 1000 300"})),
        {"cfg.txt"},
        DATA_ERROR,
-       "",
+       dataDetail(1, true, ", value 3 on line 1: \"2147483648\" is outside the 32-bit range"),
        FAILED_CHECK,
        252},
       {"analyser: bit count below -2^31",
@@ -390,9 +440,36 @@ std::vector<HostileCase> hostileCases()
        writes(withLayer(cValid, 0, ScenarioLayer{"1.0", "15", "1000 400", "-2147483649 400"})),
        {"cfg.txt"},
        DATA_ERROR,
-       "",
+       dataDetail(0, false, ", value 1 on line 1: \"-2147483649\" is outside the 32-bit range"),
        FAILED_CHECK,
        252},
+      {"analyser: a comma between two bit counts",
+       ANALYSER,
+       writes(withLayer(cValid, 1,
+                        ScenarioLayer{"1.1", "30", "800\n300\n700,300", "1100 300 1000 300"})),
+       {"cfg.txt"},
+       DATA_ERROR,
+       dataDetail(1, true, ", value 4 on line 3: \",300\" is no decimal integer"),
+       FAILED_CHECK,
+       252},
+      // The C library's conversion ran out of memory on the digits and the
+      // value and every later one read as 0, with status 0: anchor 355, list "0".
+      {"analyser: a bit count of 64 MiB of leading zeros under 64 MiB of memory",
+       ANALYSER,
+       [cValid](const TempFolder& rcFolder)
+       {
+         writeScenario(rcFolder, cValid);
+         rcFolder.write(withName(1), std::string(64 << 20, '0') + "800 300 700 300");
+       },
+       {"cfg.txt"},
+       TWO_LAYERS_REPORT,
+       "",
+       EXITS,
+       0,
+       "",
+       "l1_decisions.txt",
+       "0\n",
+       LIMIT_64_MIB},
       {"analyser: anchor sum beyond 32 bits",
        ANALYSER,
        writes(withLayer(cValid, 0, ScenarioLayer{"1.0", "15", "2147483000 2147483000", "1 1"})),
@@ -401,6 +478,20 @@ std::vector<HostileCase> hostileCases()
        "",
        FAILED_CHECK,
        252},
+
+      // Memory: the tables of 2^24 frames cannot be had in 64 MiB.
+      {"analyser: 2^24 frames under 64 MiB of memory",
+       ANALYSER,
+       writes(withHeader(cValid, "2", "16777216", "30")),
+       {"cfg.txt"},
+       "",
+       "DRAVAnalyser: cannot allocate 134217728 bytes for the picture pointers of layer 0\n",
+       FAILED_CHECK,
+       252,
+       "",
+       "",
+       "",
+       LIMIT_64_MIB},
 
       // Budgets and sums
       {"analyser: ratio that is not a number",
@@ -768,12 +859,23 @@ class Hostile : public testing::TestWithParam<HostileCase>
 TEST_P(Hostile, EndsWithItsMessageAndStatus)
 {
   const HostileCase& rcCase = GetParam();
-  TempFolder         cFolder;
+  if (rcCase.ullAddressSpace != 0)
+  {
+    const std::string strUnusable = rcCase.eProgram == ANALYSER
+                                        ? analyserLimitUnusable(rcCase.ullAddressSpace)
+                                        : addressSpaceLimitUnusable(rcCase.ullAddressSpace);
+    if (!strUnusable.empty())
+    {
+      GTEST_SKIP() << strUnusable;
+    }
+  }
+  TempFolder cFolder;
   rcCase.fSetUp(cFolder);
   const RunResult cResult =
       rcCase.eProgram == ANALYSER
-          ? runAnalyser(cFolder, rcCase.astrArgs, rcCase.strStdout)
-          : runProgram(SAMPLEDIFF_PATH, rcCase.astrArgs, cFolder, rcCase.strStdout);
+          ? runAnalyser(cFolder, rcCase.astrArgs, rcCase.strStdout, addressSpaceLimit(rcCase.ullAddressSpace))
+          : runProgram(SAMPLEDIFF_PATH, rcCase.astrArgs, cFolder, rcCase.strStdout,
+                       addressSpaceLimit(rcCase.ullAddressSpace));
 
   if (rcCase.eProgram == SAMPLEDIFF)
   {
@@ -790,7 +892,7 @@ TEST_P(Hostile, EndsWithItsMessageAndStatus)
   else
   {
     EXPECT_EQ(cResult.strOut, BANNER + rcCase.strExpectedOut);
-    expectFailedCheck(cResult, rcCase.iStatus);
+    expectFailedCheck(cResult, rcCase.iStatus, rcCase.strExpectedErr);
   }
   if (!rcCase.strFile.empty())
   {

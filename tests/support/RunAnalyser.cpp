@@ -1,13 +1,24 @@
 #include "RunAnalyser.h"
 
 RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
-                      const std::string& strStdoutPath)
+                      const std::string& strStdoutPath, const ChildLimit& rcLimit)
 {
-  return runProgram(DRAV_ANALYSER_PATH, astrArgs, rcFolder, strStdoutPath);
+  return runProgram(DRAV_ANALYSER_PATH, astrArgs, rcFolder, strStdoutPath, rcLimit);
 }
 
-RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
-                      const ChildLimit& rcLimit)
+std::string analyserLimitUnusable(unsigned long long ullBytes)
 {
-  return runProgram(DRAV_ANALYSER_PATH, astrArgs, rcFolder, rcLimit);
+  const std::string strReason = addressSpaceLimitUnusable(ullBytes);
+  if (!strReason.empty())
+  {
+    return strReason;
+  }
+  TempFolder      cFolder;
+  const RunResult cResult = runAnalyser(cFolder, {}, "", addressSpaceLimit(ullBytes));
+  if (cResult.iExitStatus != 1)
+  {
+    return "DRAVAnalyser cannot start under an address-space limit of " + std::to_string(ullBytes) +
+           " bytes";
+  }
+  return "";
 }

@@ -8,8 +8,12 @@
 
 // Runs DRAVAnalyser of this build in the folder.
 RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
-                      const std::string& strStdoutPath = "");
-RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
-                      const ChildLimit& rcLimit);
+                      const std::string& strStdoutPath = "",
+                      const ChildLimit& rcLimit = ChildLimit{});
+
+// Why a run of DRAVAnalyser under an address-space limit of ullBytes tells
+// nothing here ("" where it does): the reasons of addressSpaceLimitUnusable,
+// or a program that cannot even print its usage text under that limit.
+std::string analyserLimitUnusable(unsigned long long ullBytes);
 
 #endif

@@ -10,24 +10,31 @@
 
 namespace
 {
-bool lowerLimit(const ChildLimit* pcLimit)
+// The soft limit only: the hard one stays as it was.
+bool lowerLimit(const ChildLimit& rcLimit)
 {
-  if (pcLimit == nullptr)
+  if (rcLimit.iResource < 0)
   {
     return true;
   }
   struct rlimit cLimit;
-  if (getrlimit(pcLimit->iResource, &cLimit) != 0)
+  if (getrlimit(rcLimit.iResource, &cLimit) != 0)
   {
     return false;
   }
-  cLimit.rlim_cur = std::min<rlim_t>(pcLimit->ullValue, cLimit.rlim_max);
-  return setrlimit(pcLimit->iResource, &cLimit) == 0;
+  cLimit.rlim_cur = std::min<rlim_t>(rcLimit.ullValue, cLimit.rlim_max);
+  return setrlimit(rcLimit.iResource, &cLimit) == 0;
+}
+} // namespace
+
+ChildLimit addressSpaceLimit(unsigned long long ullBytes)
+{
+  return ullBytes != 0 ? ChildLimit{RLIMIT_AS, ullBytes} : ChildLimit{};
 }
 
-RunResult run(const std::string& strProgram, const std::vector<std::string>& astrArgs,
-              const TempFolder& rcFolder, const std::string& strStdoutPath,
-              const ChildLimit* pcLimit)
+RunResult runProgram(const std::string& strProgram, const std::vector<std::string>& astrArgs,
+                     const TempFolder& rcFolder, const std::string& strStdoutPath,
+                     const ChildLimit& rcLimit)
 {
   const std::string strOutPath = strStdoutPath.empty() ? rcFolder.file(".stdout") : strStdoutPath;
   const std::string strErrPath = rcFolder.file(".stderr");
@@ -61,7 +68,7 @@ RunResult run(const std::string& strProgram, const std::vector<std::string>& ast
     const int iOut = open(strOutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int iErr = open(strErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (iOut < 0 || iErr < 0 || dup2(iOut, 1) < 0 || dup2(iErr, 2) < 0 ||
-        chdir(rcFolder.path().c_str()) != 0 || !lowerLimit(pcLimit))
+        chdir(rcFolder.path().c_str()) != 0 || !lowerLimit(rcLimit))
     {
       _exit(127);
     }
@@ -87,16 +94,23 @@ RunResult run(const std::string& strProgram, const std::vector<std::string>& ast
   cResult.strErr = rcFolder.read(".stderr");
   return cResult;
 }
-} // namespace
-
-RunResult runProgram(const std::string& strProgram, const std::vector<std::string>& astrArgs,
-                     const TempFolder& rcFolder, const std::string& strStdoutPath)
+std::string addressSpaceLimitUnusable(unsigned long long ullBytes)
 {
-  return run(strProgram, astrArgs, rcFolder, strStdoutPath, nullptr);
-}
-
-RunResult runProgram(const std::string& strProgram, const std::vector<std::string>& astrArgs,
-                     const TempFolder& rcFolder, const ChildLimit& rcLimit)
-{
-  return run(strProgram, astrArgs, rcFolder, "", &rcLimit);
+  struct rlimit cLimit;
+  if (getrlimit(RLIMIT_AS, &cLimit) != 0 ||
+      (cLimit.rlim_max != RLIM_INFINITY && cLimit.rlim_max < ullBytes))
+  {
+    return "the address-space limit cannot be set to " + std::to_string(ullBytes) + " bytes here";
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  return "the address sanitizer reserves more address space than any lowered limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return "the address sanitizer reserves more address space than any lowered limit allows";
+#endif
+#endif
+#ifdef DRAV_TEST_EMULATOR
+  return "the emulator needs more address space than the program";
+#endif
+  return "";
 }

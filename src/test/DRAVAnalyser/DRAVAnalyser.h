@@ -7,6 +7,8 @@
 #include "DRAVParameters.h"
 #include "Types.h"
 
+struct BitCountFile;
+
 // Decides, layer by layer, which pictures drop inter-layer prediction.
 class DRAVAnalyser
 {
@@ -38,7 +40,7 @@ protected:
   ErrVal xReadData();   ///< fills the pairs and the anchor totals from every layer's files
   ErrVal xInitData();   ///< allocates the tables, all entries 0
   /// Reads the layer's pictures from its two open files into the pairs and the totals.
-  ErrVal xReadLayerFiles(UInt uiLayer, FILE* pWithFile, FILE* pWithoutFile);
+  ErrVal xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCountFile& rcWithout);
 
   // ----- steps of the layer decision
   /// ratio × anchor bits of the layer, refused when it leaves the Int range.

@@ -1,37 +1,86 @@
 // The analyser's tables and the per-layer bit count files that fill them.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
 
+#include "BitCountReader.h"
 #include "DRAVAnalyser.h"
+#include "Diagnostics.h"
 #include "IntRange.h"
+#include "TableAllocation.h"
+#include "TextExcerpt.h"
+
+// One of a layer's two bit count files while it is read; its name, layer
+// and role make the messages on standard error.
+struct BitCountFile
+{
+  std::string     strName;
+  const char*     pcRole;
+  UInt            uiLayer;
+  int             iFd = -1;
+  BitCountReader* pcReader = nullptr;
+};
 
 namespace
 {
-enum ReadResult
+// "bit count file "NAME" (layer L, with inter-layer prediction)"
+std::string fileLabel(const BitCountFile& rcFile)
 {
-  READ_VALUE,
-  READ_END_OF_FILE,
-  READ_FAILED
-};
+  return "bit count file " + quotedText(rcFile.strName) + " (layer " +
+         std::to_string(rcFile.uiLayer) + ", " + rcFile.pcRole + ")";
+}
 
-// One whitespace-separated decimal value. End of file leaves the value
-// alone; a token that is no number, a number outside 32 bits or a failing
-// stream is a failure, never taken for the end of the file.
-ReadResult readBitCount(FILE* pFile, Int& riValue)
+// Opened as "rt" opens it on Linux: for reading, nothing else.
+bool openBitCountFile(BitCountFile& rcFile)
 {
-  long lValue = 0;
-  int  iConverted = fscanf(pFile, "%ld", &lValue);
-  if (iConverted == EOF)
+  rcFile.iFd = open(rcFile.strName.c_str(), O_RDONLY);
+  if (rcFile.iFd < 0)
   {
-    return ferror(pFile) ? READ_FAILED : READ_END_OF_FILE;
+    const char* pcReason = strerror(errno);
+    reportDetail("%s: cannot open: %s", fileLabel(rcFile).c_str(), pcReason);
   }
-  if (iConverted == 0 || !fitsInt(static_cast<double>(lValue)))
+  return rcFile.iFd >= 0;
+}
+
+void closeBitCountFile(BitCountFile& rcFile)
+{
+  if (rcFile.pcReader != nullptr)
   {
-    return READ_FAILED;
+    rcFile.pcReader->destroy();
+    rcFile.pcReader = nullptr;
   }
-  riValue = static_cast<Int>(lValue);
-  return READ_VALUE;
+  close(rcFile.iFd);
+  rcFile.iFd = -1;
+}
+
+// The next value of the file; false, with the file, the value's place and
+// what was wrong on standard error, unless it was read or the file ended.
+bool readBitCount(const BitCountFile& rcFile, Int& riValue)
+{
+  const BitCountReader&        rcReader = *rcFile.pcReader;
+  const BitCountReader::Result eResult = rcFile.pcReader->readValue(riValue);
+  if (eResult == BitCountReader::VALUE || eResult == BitCountReader::END_OF_FILE)
+  {
+    return true;
+  }
+  const std::string strWhere = fileLabel(rcFile) + ", value " +
+                               std::to_string(rcReader.getValueNumber()) + " on line " +
+                               std::to_string(rcReader.getLine());
+  if (eResult == BitCountReader::READ_FAILED)
+  {
+    reportDetail("%s: cannot read: %s", strWhere.c_str(), strerror(rcReader.getErrno()));
+  }
+  else
+  {
+    reportDetail("%s: %s %s", strWhere.c_str(), rcReader.getExcerpt().quoted().c_str(),
+                 eResult == BitCountReader::OUT_OF_RANGE ? "is outside the 32-bit range"
+                                                         : "is no decimal integer");
+  }
+  return false;
 }
 } // namespace
 
@@ -42,13 +91,15 @@ ErrVal DRAVAnalyser::xInitData()
   const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
 
   // The pairs of a layer are carved out of one block, held by its first pointer.
-  m_aaaiFrameBits = new (std::nothrow) Int**[uiLayerNum]();
+  m_aaaiFrameBits = newZeroedTable<Int**>(uiLayerNum, "the layers of the bit table");
   CHECK_TRUE(m_aaaiFrameBits != nullptr);
   for (UInt uiLayer = 0; uiLayer < uiLayerNum; uiLayer++)
   {
-    m_aaaiFrameBits[uiLayer] = new (std::nothrow) Int*[uiFrameNum]();
+    const int iLayer = static_cast<int>(uiLayer);
+    m_aaaiFrameBits[uiLayer] = newZeroedTable<Int*>(uiFrameNum, "the picture pointers", iLayer);
     CHECK_TRUE(m_aaaiFrameBits[uiLayer] != nullptr);
-    Int* piPairs = new (std::nothrow) Int[2 * static_cast<size_t>(uiFrameNum)]();
+    Int* piPairs =
+        newZeroedTable<Int>(2 * static_cast<size_t>(uiFrameNum), "the bit pairs", iLayer);
     CHECK_TRUE(piPairs != nullptr);
     for (UInt uiFrame = 0; uiFrame < uiFrameNum; uiFrame++)
     {
@@ -56,14 +107,15 @@ ErrVal DRAVAnalyser::xInitData()
     }
   }
 
-  m_aiTotalBits = new (std::nothrow) Int[uiLayerNum]();
+  m_aiTotalBits = newZeroedTable<Int>(uiLayerNum, "the anchor bit counts");
   CHECK_TRUE(m_aiTotalBits != nullptr);
 
-  m_aaiDRAVDecision = new (std::nothrow) Int*[uiLayerNum]();
+  m_aaiDRAVDecision = newZeroedTable<Int*>(uiLayerNum, "the layers of the decision table");
   CHECK_TRUE(m_aaiDRAVDecision != nullptr);
   for (UInt uiLayer = 0; uiLayer < uiLayerNum; uiLayer++)
   {
-    m_aaiDRAVDecision[uiLayer] = new (std::nothrow) Int[uiFrameNum]();
+    m_aaiDRAVDecision[uiLayer] =
+        newZeroedTable<Int>(uiFrameNum, "the decisions", static_cast<int>(uiLayer));
     CHECK_TRUE(m_aaiDRAVDecision[uiLayer] != nullptr);
   }
   return Err::m_nOK;
@@ -78,31 +130,40 @@ ErrVal DRAVAnalyser::xReadData()
   for (UInt uiLayer = 0; uiLayer < uiLayerNum; uiLayer++)
   {
     const PLAYERPARAMETERS pcLayer = m_pcDRAVParameters->getLayerParameter(uiLayer);
-    FILE*                  pWithFile = fopen(pcLayer->m_strInputFileWithInterPred.c_str(), "rt");
-    FILE* pWithoutFile = fopen(pcLayer->m_strInputFileWithoutInterPred.c_str(), "rt");
-    if (pWithFile == nullptr || pWithoutFile == nullptr)
+    BitCountFile cWith{pcLayer->m_strInputFileWithInterPred, "with inter-layer prediction",
+                       uiLayer};
+    BitCountFile cWithout{pcLayer->m_strInputFileWithoutInterPred, "without inter-layer prediction",
+                          uiLayer};
+    // Both are tried, so that each one missing is named.
+    const bool bWithOpened = openBitCountFile(cWith);
+    const bool bWithoutOpened = openBitCountFile(cWithout);
+    if (!bWithOpened || !bWithoutOpened)
     {
       printf("\nCan't find input files\n");
       exit(-8);
     }
-    const ErrVal nRead = xReadLayerFiles(uiLayer, pWithFile, pWithoutFile);
-    fclose(pWithFile);
-    fclose(pWithoutFile);
+    const ErrVal nRead = xReadLayerFiles(uiLayer, cWith, cWithout);
+    closeBitCountFile(cWith);
+    closeBitCountFile(cWithout);
     RETURN_IF_NOT_OK(nRead);
   }
   return Err::m_nOK;
 }
 
-ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, FILE* pWithFile, FILE* pWithoutFile)
+ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCountFile& rcWithout)
 {
+  for (BitCountFile* pcFile : {&rcWith, &rcWithout})
+  {
+    CHECK_OK(BitCountReader::create(pcFile->pcReader));
+    CHECK_OK(pcFile->pcReader->init(pcFile->iFd));
+  }
   const UInt uiLayerNum = m_pcDRAVParameters->getLayerNum();
   const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
   const UInt uiStep = xFrameStep(uiLayer);
   for (UInt uiFrame = 0; uiFrame < uiFrameNum; uiFrame += uiStep)
   {
     Int* piPair = m_aaaiFrameBits[uiLayer][uiFrame];
-    if (readBitCount(pWithFile, piPair[0]) == READ_FAILED ||
-        readBitCount(pWithoutFile, piPair[1]) == READ_FAILED)
+    if (!readBitCount(rcWith, piPair[0]) || !readBitCount(rcWithout, piPair[1]))
     {
       printf("\nError when reading input files\n");
       return Err::m_nERR;

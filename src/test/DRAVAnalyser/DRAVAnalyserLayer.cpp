@@ -5,6 +5,7 @@
 #include <new>
 
 #include "DRAVAnalyser.h"
+#include "TableAllocation.h"
 #include "ToleranceBudget.h"
 
 namespace
@@ -20,13 +21,14 @@ ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
   RETURN_IF_FALSE(iLayer != 0);
 
   const UInt             uiFrameNum = m_pcDRAVParameters->getFrameNum();
-  std::unique_ptr<Int[]> aiWeight(new (std::nothrow) Int[uiFrameNum]());
+  std::unique_ptr<Int[]> aiWeight(newZeroedTable<Int>(uiFrameNum, "the weights", iLayer));
   CHECK_TRUE(aiWeight != nullptr);
-  std::unique_ptr<Int[]> aiPrice(new (std::nothrow) Int[uiFrameNum]());
+  std::unique_ptr<Int[]> aiPrice(newZeroedTable<Int>(uiFrameNum, "the prices", iLayer));
   CHECK_TRUE(aiPrice != nullptr);
-  std::unique_ptr<Int[]> aiPOCMap(new (std::nothrow) Int[uiFrameNum]());
+  std::unique_ptr<Int[]> aiPOCMap(newZeroedTable<Int>(uiFrameNum, "the frame index map", iLayer));
   CHECK_TRUE(aiPOCMap != nullptr);
-  std::unique_ptr<Int[]> aiDecision(new (std::nothrow) Int[uiFrameNum]());
+  std::unique_ptr<Int[]> aiDecision(
+      newZeroedTable<Int>(uiFrameNum, "the knapsack decisions", iLayer));
   CHECK_TRUE(aiDecision != nullptr);
 
   Int iTolerated = 0;

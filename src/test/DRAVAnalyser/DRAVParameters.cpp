@@ -1,13 +1,17 @@
 #include "DRAVParameters.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "Diagnostics.h"
 #include "FileLabel.h"
 #include "IntRange.h"
 #include "Limits.h"
+#include "TextExcerpt.h"
 
 namespace
 {
@@ -15,32 +19,138 @@ namespace
 // token, is a character shorter.
 const Int MAX_LINE_READS = MAX_NAME_LENGTH + 1;
 
-// One value as fscanf converts it, except that a "%d" value must fit 32 bits,
-// signed or (as -1 is read) unsigned: the C library would wrap a longer
-// number into a small count without a word.
-int scanValue(FILE* pFile, const char* pcFormat, void* pPar)
+enum ScanResult
 {
-  if (strcmp(pcFormat, "%d") != 0)
-  {
-    return fscanf(pFile, pcFormat, pPar);
-  }
+  SCAN_VALUE,
+  SCAN_END_OF_FILE, ///< nothing was left to convert: not an error at this step
+  SCAN_NO_MATCH,
+  SCAN_OUT_OF_RANGE,
+  SCAN_NAME_TOO_LONG,
+  SCAN_NUL_IN_NAME,
+  SCAN_READ_FAILED
+};
+
+// A conversion that gave EOF: the end of the file only when the stream says
+// so. One that ran out of memory sets neither flag, and a value read as
+// nothing would then pass for a complete file.
+ScanResult endOrFailure(FILE* pFile)
+{
+  return feof(pFile) && !ferror(pFile) ? SCAN_END_OF_FILE : SCAN_READ_FAILED;
+}
+
+// A "%d" value must fit 32 bits, signed or (as -1 is read) unsigned: the C
+// library would wrap a longer number into a small count without a word.
+ScanResult scanCount(FILE* pFile, UInt* puiValue)
+{
   long long llValue = 0;
   const int iConverted = fscanf(pFile, "%lld", &llValue);
   if (iConverted != 1)
   {
-    return iConverted;
+    return iConverted == EOF ? endOrFailure(pFile) : SCAN_NO_MATCH;
   }
   if (!fitsIntOrUInt(llValue))
   {
-    return 0;
+    return SCAN_OUT_OF_RANGE;
   }
-  *static_cast<UInt*>(pPar) = static_cast<UInt>(llValue);
-  return 1;
+  *puiValue = static_cast<UInt>(llValue);
+  return SCAN_VALUE;
+}
+
+// A name token, one character wider than a name may be so that a longer one
+// shows; a NUL byte would cut the name short without a word.
+ScanResult scanName(FILE* pFile, const char* pcFormat, Char* pcName)
+{
+  int               iLength = 0;
+  const std::string strFormat = std::string(pcFormat) + "%n";
+  const int         iConverted = fscanf(pFile, strFormat.c_str(), pcName, &iLength);
+  if (iConverted != 1)
+  {
+    return iConverted == EOF ? endOrFailure(pFile) : SCAN_NO_MATCH;
+  }
+  if (static_cast<size_t>(iLength) > MAX_NAME_LENGTH)
+  {
+    return SCAN_NAME_TOO_LONG;
+  }
+  return strlen(pcName) == static_cast<size_t>(iLength) ? SCAN_VALUE : SCAN_NUL_IN_NAME;
+}
+
+// One value as fscanf converts it, with the refusals above.
+ScanResult scanValue(FILE* pFile, const char* pcFormat, void* pPar)
+{
+  if (strcmp(pcFormat, "%d") == 0)
+  {
+    return scanCount(pFile, static_cast<UInt*>(pPar));
+  }
+  if (pcFormat[strlen(pcFormat) - 1] == 's')
+  {
+    return scanName(pFile, pcFormat, static_cast<Char*>(pPar));
+  }
+  const int iConverted = fscanf(pFile, pcFormat, pPar);
+  if (iConverted != 1)
+  {
+    return iConverted == EOF ? endOrFailure(pFile) : SCAN_NO_MATCH;
+  }
+  return SCAN_VALUE;
+}
+
+// The white space before a token, as the conversion would skip it, so that
+// the lines it crosses are counted. False when the stream fails.
+bool skipSpace(FILE* pFile, UInt& ruiLine)
+{
+  int iChar = fgetc(pFile);
+  for (; iChar != EOF && isspace(iChar); iChar = fgetc(pFile))
+  {
+    ruiLine += iChar == '\n' ? 1 : 0;
+  }
+  if (iChar != EOF)
+  {
+    ungetc(iChar, pFile);
+  }
+  return !ferror(pFile);
+}
+
+// A stream that failed, with the system's reason where it gave one.
+std::string readFault()
+{
+  return std::string("cannot read: ") + (errno != 0 ? strerror(errno) : "the stream failed");
+}
+
+// What was wrong, in words; the text that did not convert is still in the
+// stream, and the reading ends here, so it may be taken for the message.
+std::string scanFault(ScanResult eResult, FILE* pFile, const char* pcFormat)
+{
+  switch (eResult)
+  {
+  case SCAN_OUT_OF_RANGE:
+    return "the number is outside the 32-bit range";
+  case SCAN_NAME_TOO_LONG:
+    return "the name is longer than " + std::to_string(MAX_NAME_LENGTH) + " characters";
+  case SCAN_NUL_IN_NAME:
+    return "the name holds a NUL byte";
+  case SCAN_READ_FAILED:
+    return readFault();
+  default:
+    break;
+  }
+  // One byte past a full excerpt tells whether it was cut.
+  TextExcerpt cExcerpt;
+  for (int iChar = fgetc(pFile); iChar != EOF && !isspace(iChar); iChar = fgetc(pFile))
+  {
+    const bool bWasFull = cExcerpt.full();
+    cExcerpt.add(static_cast<char>(iChar));
+    if (bWasFull)
+    {
+      break;
+    }
+  }
+  return cExcerpt.quoted() +
+         (strcmp(pcFormat, "%d") == 0 ? " is no decimal integer" : " is no number");
 }
 } // namespace
 
 DRAVParameters::DRAVParameters()
-    : m_pcLayerParameters(nullptr), m_uiFrameNum(0), m_uiLayerNum(0), m_uiInFps(0)
+    : m_pcLayerParameters(nullptr), m_uiFrameNum(0), m_uiLayerNum(0), m_uiInFps(0),
+      m_uiConfigLine(1)
 {
 }
 
@@ -75,11 +185,15 @@ ErrVal DRAVParameters::init(Int argc, Char** argv)
   FILE* pFile = fopen(argv[1], "rt");
   if (pFile == nullptr)
   {
+    const char* pcReason = strerror(errno);
+    reportDetail("config file %s: cannot open: %s", quotedText(argv[1]).c_str(), pcReason);
     printf("\n\nCannot open config file \"%s\"\n\n", argv[1]);
     exit(1);
   }
   if (xReadConfigFile(pFile) != Err::m_nOK)
   {
+    reportDetail("config file %s, line %u: %s", quotedText(argv[1]).c_str(), m_uiConfigLine,
+                 m_strReadFault.c_str());
     printf("\n\nError while reading from config file \"%s\"\n\n", argv[1]);
     exit(1);
   }
@@ -122,21 +236,44 @@ ErrVal DRAVParameters::xReadLine(FILE* pFile, const char* pcFormat, void* pPar)
 {
   if (pPar != nullptr)
   {
-    RETURN_IF_FALSE(scanValue(pFile, pcFormat, pPar) != 0);
-  }
-  // The rest of the line is a comment; a line feed must come within the reads allowed.
-  for (Int iRead = 0; iRead < MAX_LINE_READS; iRead++)
-  {
-    if (fgetc(pFile) == '\n')
+    if (!skipSpace(pFile, m_uiConfigLine))
     {
-      return Err::m_nOK;
+      m_strReadFault = readFault();
+      return Err::m_nERR;
+    }
+    const ScanResult eResult = scanValue(pFile, pcFormat, pPar);
+    if (eResult != SCAN_VALUE && eResult != SCAN_END_OF_FILE)
+    {
+      m_strReadFault = scanFault(eResult, pFile, pcFormat);
+      return Err::m_nERR;
     }
   }
+  // The rest of the line is a comment; a line feed must come within the
+  // reads allowed. At the end of the file every further read would give EOF,
+  // so the line fails at once.
+  for (Int iRead = 0; iRead < MAX_LINE_READS; iRead++)
+  {
+    const int iChar = fgetc(pFile);
+    if (iChar == '\n')
+    {
+      m_uiConfigLine++;
+      return Err::m_nOK;
+    }
+    if (iChar == EOF)
+    {
+      m_strReadFault =
+          ferror(pFile) ? readFault() : "the file ends before the line feed of this line";
+      return Err::m_nERR;
+    }
+  }
+  m_strReadFault = "no line feed within " + std::to_string(MAX_LINE_READS) + " characters";
   return Err::m_nERR;
 }
 
 ErrVal DRAVParameters::xReadConfigFile(FILE* pFile)
 {
+  m_uiConfigLine = 1;
+  m_strReadFault = "";
   RETURN_IF_NOT_OK(xReadLine(pFile, nullptr, nullptr));
   RETURN_IF_NOT_OK(xReadLine(pFile, nullptr, nullptr));
   RETURN_IF_NOT_OK(xReadLine(pFile, "%d", &m_uiLayerNum));
@@ -151,6 +288,10 @@ ErrVal DRAVParameters::xReadConfigFile(FILE* pFile)
   // that are still read, into a scratch record, so that the whole file is
   // checked before the count is, while memory follows what the file holds.
   m_pcLayerParameters = new (std::nothrow) LayerParameters[std::min(m_uiLayerNum, MAX_LAYER_NUM)];
+  if (m_pcLayerParameters == nullptr)
+  {
+    m_strReadFault = "no memory for the layer records";
+  }
   RETURN_IF_FALSE(m_pcLayerParameters != nullptr);
   LayerParameters cSurplusLayer;
 
@@ -173,11 +314,10 @@ ErrVal DRAVParameters::xReadConfigFile(FILE* pFile)
 ErrVal DRAVParameters::xReadName(FILE* pFile, std::string& rstrName)
 {
   // One character more than a name may hold, so that a longer name shows
-  // as such instead of being cut silently.
+  // as such instead of being cut silently; the reader refuses it.
   Char              acStrTemp[MAX_NAME_LENGTH + 2] = "";
   const std::string strNameFormat = "%" + std::to_string(MAX_NAME_LENGTH + 1) + "s";
   RETURN_IF_NOT_OK(xReadLine(pFile, strNameFormat.c_str(), acStrTemp));
-  RETURN_IF_FALSE(strlen(acStrTemp) <= MAX_NAME_LENGTH);
   rstrName = acStrTemp;
   return Err::m_nOK;
 }

@@ -52,8 +52,10 @@ public:
 protected:
   LayerParameters* m_pcLayerParameters; ///< one record per layer, base layer first
   UInt             m_uiFrameNum;        ///< frames at the input frame rate
-  UInt m_uiLayerNum; ///< layers as read; records exist for at most MAX_LAYER_NUM of them
-  UInt m_uiInFps;    ///< input frame rate
+  UInt        m_uiLayerNum;   ///< layers as read; records exist for at most MAX_LAYER_NUM of them
+  UInt        m_uiInFps;      ///< input frame rate
+  UInt        m_uiConfigLine; ///< the configuration line being read, counted from 1
+  std::string m_strReadFault; ///< what was wrong with it, when reading failed
 };
 
 #endif

@@ -1,0 +1,42 @@
+#ifndef DRAV_TEXTEXCERPT_H
+#define DRAV_TEXTEXCERPT_H
+
+#include <cstddef>
+#include <string>
+
+// The text between double quotes, every byte that is not printable ASCII
+// as \xHH and a quote or backslash escaped, "..." after it when bCut.
+std::string quotedText(const std::string& strText, bool bCut = false);
+
+// The first bytes of an offending token, for a message on the terminal.
+// Every byte of every value passes through add, so it is kept cheap.
+class TextExcerpt
+{
+public:
+  static const size_t MAX_BYTES = 40; ///< more than any valid value needs
+
+  void clear()
+  {
+    m_uiLength = 0;
+    m_bCut = false;
+  }
+  /// Keeps the first MAX_BYTES, marks that there were more.
+  void add(char c)
+  {
+    if (full())
+    {
+      m_bCut = true;
+      return;
+    }
+    m_acText[m_uiLength++] = c;
+  }
+  bool        full() const { return m_uiLength == MAX_BYTES; }
+  std::string quoted() const { return quotedText(std::string(m_acText, m_uiLength), m_bCut); }
+
+private:
+  char   m_acText[MAX_BYTES]; ///< the bytes kept, raw
+  size_t m_uiLength = 0;
+  bool   m_bCut = false;
+};
+
+#endif

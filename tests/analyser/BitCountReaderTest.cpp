@@ -1,0 +1,290 @@
+// The buffered reader of the bit count files, against the C library's
+// conversion and on the inputs the conversion cannot take.
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "BitCountReader.h"
+#include "Expectations.h"
+
+namespace
+{
+// What a file gives, value by value: each value, then "end" or "fail".
+typedef std::vector<std::string> Outcome;
+
+// The conversion as the analyser used it: "%ld", then the 32-bit range
+// test. A file ends only where nothing but white space is left; a sign
+// alone at the end is a token that did not convert.
+Outcome libraryOutcome(const std::string& strPath)
+{
+  Outcome cOutcome;
+  FILE*   pFile = fopen(strPath.c_str(), "r");
+  while (true)
+  {
+    const int iNext = fscanf(pFile, " ") == EOF ? EOF : fgetc(pFile);
+    if (iNext == EOF)
+    {
+      cOutcome.push_back("end");
+      break;
+    }
+    ungetc(iNext, pFile);
+    long lValue = 0;
+    if (fscanf(pFile, "%ld", &lValue) != 1 || lValue < INT_MIN || lValue > INT_MAX)
+    {
+      cOutcome.push_back("fail");
+      break;
+    }
+    cOutcome.push_back(std::to_string(lValue));
+  }
+  fclose(pFile);
+  return cOutcome;
+}
+
+struct ReaderRun
+{
+  Outcome                cOutcome;
+  BitCountReader::Result eLast = BitCountReader::END_OF_FILE;
+  UInt                   uiValueNumber = 0; ///< of the last value asked for
+  UInt                   uiLine = 0;
+  std::string            strExcerpt;
+  int                    iErrno = 0;
+};
+
+ReaderRun readerRunOnFd(int iFd, size_t uiBufferSize)
+{
+  BitCountReader* pcReader = nullptr;
+  ReaderRun       cRun;
+  if (BitCountReader::create(pcReader) != Err::m_nOK ||
+      pcReader->init(iFd, uiBufferSize) != Err::m_nOK)
+  {
+    ADD_FAILURE() << "no reader";
+    return cRun;
+  }
+  while (true)
+  {
+    Int iValue = 0;
+    cRun.eLast = pcReader->readValue(iValue);
+    if (cRun.eLast != BitCountReader::VALUE)
+    {
+      cRun.cOutcome.push_back(cRun.eLast == BitCountReader::END_OF_FILE ? "end" : "fail");
+      break;
+    }
+    cRun.cOutcome.push_back(std::to_string(iValue));
+  }
+  cRun.uiValueNumber = pcReader->getValueNumber();
+  cRun.uiLine = pcReader->getLine();
+  cRun.strExcerpt = pcReader->getExcerpt().quoted();
+  cRun.iErrno = pcReader->getErrno();
+  pcReader->destroy();
+  return cRun;
+}
+
+ReaderRun readerRun(const std::string& strPath, size_t uiBufferSize)
+{
+  const int       iFd = open(strPath.c_str(), O_RDONLY);
+  const ReaderRun cRun = readerRunOnFd(iFd, uiBufferSize);
+  close(iFd);
+  return cRun;
+}
+
+// Buffers of one byte up to more than any case: every token of the cases
+// below crosses a buffer boundary at some size.
+const size_t BUFFER_SIZES[] = {1, 2, 3, 5, 7, 16, BitCountReader::DEFAULT_BUFFER_SIZE};
+
+TEST(BitCountReader, ValuesAsTheDataFileFormatHasThem)
+{
+  const std::string strZeros(100, '0');
+  const struct
+  {
+    const char* pcName;
+    std::string strContent;
+    Outcome     cExpected;
+  } acCases[] = {
+      {"an empty file", "", {"end"}},
+      {"only white space of every kind", " \t\n\v\f\r", {"end"}},
+      {"values on lines and after tabs",
+       "1\n2\t3\v4\f5\r6 ",
+       {"1", "2", "3", "4", "5", "6", "end"}},
+      {"signs", "+5 -5 -0 +0", {"5", "-5", "0", "0", "end"}},
+      {"the ends of 32 bits", "2147483647 -2147483648", {"2147483647", "-2147483648", "end"}},
+      {"one past the largest", "1 2147483648", {"1", "fail"}},
+      {"one past the smallest", "-2147483649", {"fail"}},
+      {"far beyond 64 bits", "99999999999999999999999999", {"fail"}},
+      {"leading zeros", strZeros + "42 -" + strZeros + "7", {"42", "-7", "end"}},
+      {"leading zeros before the largest", strZeros + "2147483647", {"2147483647", "end"}},
+      {"a sign at the end of the file", "3 -", {"3", "fail"}},
+      {"a sign and white space", "+ 3", {"fail"}},
+      {"two signs", "--3", {"fail"}},
+      {"a letter right after digits", "12x 4", {"12", "fail"}},
+      {"a decimal point", "1.5", {"1", "fail"}},
+      {"hexadecimal is no decimal integer", "0x10", {"0", "fail"}},
+      {"a comma between values", "7,8", {"7", "fail"}},
+      {"a NUL byte", std::string("5 \0 6", 5), {"5", "fail"}},
+      {"a no-break space of Latin-1 is no white space",
+       "5\xa0"
+       "6",
+       {"5", "fail"}},
+  };
+  TempFolder cFolder;
+  for (const auto& rcCase : acCases)
+  {
+    cFolder.write("bits.txt", rcCase.strContent);
+    EXPECT_EQ(libraryOutcome(cFolder.file("bits.txt")), rcCase.cExpected) << rcCase.pcName;
+    for (size_t uiBufferSize : BUFFER_SIZES)
+    {
+      EXPECT_EQ(readerRun(cFolder.file("bits.txt"), uiBufferSize).cOutcome, rcCase.cExpected)
+          << rcCase.pcName << ", buffer of " << uiBufferSize;
+    }
+  }
+}
+
+// Tokens near the edges: white space of every kind, signs, digit runs with
+// and without leading zeros around 2^31, letters, NUL and high bytes.
+std::string randomBytes(std::mt19937& rcRandom)
+{
+  static const char* const apcPieces[] = {
+      " ",           "\t",         "\n",          "\v", "\f",   "\r",         "+",
+      "-",           "0",          "00000000000", "7",  "123",  "2147483647", "2147483648",
+      "-2147483648", "4294967296", "x",           ".",  "\xa0", "\x80"};
+  const size_t uiPieces = sizeof(apcPieces) / sizeof(apcPieces[0]);
+  std::string  strBytes;
+  const size_t uiLength = rcRandom() % 24;
+  for (size_t ui = 0; ui < uiLength; ui++)
+  {
+    const size_t uiPiece = rcRandom() % (uiPieces + 1);
+    if (uiPiece == uiPieces)
+    {
+      strBytes += '\0';
+    }
+    else
+    {
+      strBytes += apcPieces[uiPiece];
+    }
+  }
+  return strBytes;
+}
+
+TEST(BitCountReader, AgreesWithTheLibraryOnRandomBytes)
+{
+  std::mt19937 cRandom(20261221);
+  TempFolder   cFolder;
+  for (int iCase = 0; iCase < 3000; iCase++)
+  {
+    const std::string strBytes = randomBytes(cRandom);
+    cFolder.write("bits.txt", strBytes);
+    const Outcome cExpected = libraryOutcome(cFolder.file("bits.txt"));
+    for (size_t uiBufferSize : BUFFER_SIZES)
+    {
+      ASSERT_EQ(readerRun(cFolder.file("bits.txt"), uiBufferSize).cOutcome, cExpected)
+          << "bytes \"" << strBytes << "\", buffer of " << uiBufferSize;
+    }
+  }
+}
+
+TEST(BitCountReader, SaysWhereAndWhatFailed)
+{
+  const struct
+  {
+    const char*            pcName;
+    std::string            strContent;
+    BitCountReader::Result eResult;
+    UInt                   uiValueNumber;
+    UInt                   uiLine;
+    std::string            strExcerpt;
+  } acCases[] = {
+      {"a word on the third line", "1 2\n\n  abc def", BitCountReader::NOT_A_NUMBER, 3, 3,
+       "\"abc\""},
+      {"digits then letters", "10\n20x5\n", BitCountReader::NOT_A_NUMBER, 3, 2, "\"x5\""},
+      {"a value past 32 bits", "\n\n\n4294967296 1", BitCountReader::OUT_OF_RANGE, 1, 4,
+       "\"4294967296\""},
+      {"a value past 32 bits with letters after it", "2147483648abc", BitCountReader::OUT_OF_RANGE,
+       1, 1, "\"2147483648abc\""},
+      {"a sign at the end", "5\n-", BitCountReader::NOT_A_NUMBER, 2, 2, "\"-\""},
+      {"a long word is cut at 40 bytes", std::string(41, 'w'), BitCountReader::NOT_A_NUMBER, 1, 1,
+       "\"" + std::string(40, 'w') + "\"..."},
+      {"a word of exactly 40 bytes is whole", std::string(40, 'w') + "\n",
+       BitCountReader::NOT_A_NUMBER, 1, 1, "\"" + std::string(40, 'w') + "\""},
+      {"a long run of digits is cut", std::string(60, '9'), BitCountReader::OUT_OF_RANGE, 1, 1,
+       "\"" + std::string(40, '9') + "\"..."},
+      {"bytes that would reach the terminal raw", std::string("\x1b[2J\0\"\\\xff", 8),
+       BitCountReader::NOT_A_NUMBER, 1, 1, "\"\\x1b[2J\\x00\\\"\\\\\\xff\""},
+  };
+  TempFolder cFolder;
+  for (const auto& rcCase : acCases)
+  {
+    cFolder.write("bits.txt", rcCase.strContent);
+    for (size_t uiBufferSize : BUFFER_SIZES)
+    {
+      SCOPED_TRACE(std::string(rcCase.pcName) + ", buffer of " + std::to_string(uiBufferSize));
+      const ReaderRun cRun = readerRun(cFolder.file("bits.txt"), uiBufferSize);
+      EXPECT_EQ(cRun.eLast, rcCase.eResult);
+      EXPECT_EQ(cRun.uiValueNumber, rcCase.uiValueNumber);
+      EXPECT_EQ(cRun.uiLine, rcCase.uiLine);
+      EXPECT_EQ(cRun.strExcerpt, rcCase.strExcerpt);
+    }
+  }
+}
+
+TEST(BitCountReader, AFailingReadIsNoEndOfFile)
+{
+  // read() on a folder fails with EISDIR: the conversion's EOF looked the same.
+  TempFolder      cFolder;
+  const ReaderRun cRun = readerRun(cFolder.path(), 16);
+  EXPECT_EQ(cRun.eLast, BitCountReader::READ_FAILED);
+  EXPECT_EQ(cRun.iErrno, EISDIR);
+}
+
+// Writes the bytes into a pipe from a child process, a billion leading
+// zeros included, without holding them anywhere.
+int pipeFrom(unsigned long long ullZeros, const std::string& strTail)
+{
+  int aiPipe[2];
+  if (pipe(aiPipe) != 0)
+  {
+    return -1;
+  }
+  if (fork() == 0)
+  {
+    close(aiPipe[0]);
+    const std::string strBlock(1 << 16, '0');
+    for (unsigned long long ull = 0; ull < ullZeros; ull += strBlock.size())
+    {
+      const size_t uiSize =
+          static_cast<size_t>(std::min<unsigned long long>(strBlock.size(), ullZeros - ull));
+      if (write(aiPipe[1], strBlock.data(), uiSize) != static_cast<ssize_t>(uiSize))
+      {
+        _exit(1);
+      }
+    }
+    _exit(write(aiPipe[1], strTail.data(), strTail.size()) == static_cast<ssize_t>(strTail.size())
+              ? 0
+              : 1);
+  }
+  close(aiPipe[1]);
+  return aiPipe[0];
+}
+
+TEST(BitCountReader, ABillionLeadingZerosFromAPipe)
+{
+  // The sanitizer and debug builds read a byte many times slower; a
+  // hundred million zeros still cross every buffer boundary there.
+#if defined(NDEBUG)
+  const unsigned long long ullZeros = 1000000000ULL;
+#else
+  const unsigned long long ullZeros = 100000000ULL;
+#endif
+  const int       iFd = pipeFrom(ullZeros, "1234 -5");
+  const ReaderRun cRun = readerRunOnFd(iFd, BitCountReader::DEFAULT_BUFFER_SIZE);
+  close(iFd);
+  int iStatus = 0;
+  wait(&iStatus);
+  EXPECT_EQ(cRun.cOutcome, Outcome({"1234", "-5", "end"}));
+}
+} // namespace
