@@ -258,6 +258,8 @@ static const LineCase lines[] = {
      {{-1, 'Y', 0, 16, 1, 2, false, 0, 0, 0},
       {INT64_C(-2147483648), 'Y', 0, 16, 1, 2, false, 0, 0, 0},
       {INT64_MIN, 'Y', 0, 16, 1, 2, false, 0, 0, 0}}},
+    {"negative position, outside the contract, as printf would",
+     {{2, 'Y', -1, 16, 1, 2, false, 0, -1, -1}}},
 };
 
 static int test_mismatch_line(const char* scratch)
@@ -302,7 +304,7 @@ typedef struct
 } RowCase;
 
 // Runs of one row; the expected lines come from the line format with the macroblock worked out
-// as row / size x (plane width / size) + column / size, size 16 in Y and 8 in U and V.
+// as (row >> s) x (plane width >> s) + (column >> s), s being 4 in Y and 3 in U and V.
 static const RowCase row_runs[] = {
     {"every other sample over three luma macroblocks",
      {{{2, 'Y', 5, 64, false}, 10, 30, 2, INT_MAX}}},
@@ -318,6 +320,8 @@ static const RowCase row_runs[] = {
     {"frame 2^31 in a run", {{{INT64_C(2147483648), 'Y', 0, 16, false}, 0, 4, 1, INT_MAX}}},
     {"frame 9 then 10 over the same row",
      {{{9, 'Y', 1, 16, false}, 0, 4, 2, INT_MAX}, {{10, 'Y', 1, 16, false}, 0, 4, 2, INT_MAX}}},
+    {"run from before the row, outside the contract, as printf would",
+     {{{2, 'Y', 0, 16, false}, -2, 4, 1, INT_MAX}}},
     {"rows 1 and 2 of one macroblock row",
      {{{0, 'Y', 1, 16, false}, 0, 4, 1, INT_MAX}, {{0, 'Y', 2, 16, false}, 0, 4, 1, INT_MAX}}},
 };
@@ -334,8 +338,8 @@ static bool print_run(const char* why, MismatchPrinter* printer, const RowRun* r
     ref[k] = (unsigned char)(k % run->differ_every == 0 ? k : 200 + k);
     if (test[k] == ref[k] || wanted_lines == run->most)
       continue;
-    const int column = run->column + k, size = run->place.chroma ? 8 : 16;
-    const int macroblock = run->place.row / size * (run->place.plane_width / size) + column / size;
+    const int column = run->column + k, s = run->place.chroma ? 3 : 4;
+    const int macroblock = (run->place.row >> s) * (run->place.plane_width >> s) + (column >> s);
     *expected_size += (size_t)snprintf(expected + *expected_size, capacity - *expected_size,
                                        LINE_FORMAT, run->place.frame, run->place.component,
                                        run->place.row, column, macroblock, test[k], ref[k]);
