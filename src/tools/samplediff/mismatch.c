@@ -131,10 +131,16 @@ static void set_common_fields(MismatchPrinter* printer, int64_t frame, char comp
 static char* put_common_line(char* at, const MismatchLine* line, const DigitTables* tables,
                              int column, unsigned char test, unsigned char ref)
 {
+  // Read before the line is stored: the stores might otherwise change the tables for all the
+  // compiler knows, and the line's last word, which the reference value replaces, is stored too.
+  char column_text[4], test_text[4], ref_text[4];
+  memcpy(column_text, tables->four_digits[column], 4);
+  memcpy(test_text, tables->value_space[test], 4);
+  memcpy(ref_text, tables->value_line_end[ref], 4);
   memcpy(at, line, LINE_SIZE);
-  memcpy(at + offsetof(MismatchLine, column), tables->four_digits[column], 4);
-  memcpy(at + offsetof(MismatchLine, test), tables->value_space[test], 4);
-  memcpy(at + offsetof(MismatchLine, ref), tables->value_line_end[ref], 4);
+  memcpy(at + offsetof(MismatchLine, column), column_text, 4);
+  memcpy(at + offsetof(MismatchLine, test), test_text, 4);
+  memcpy(at + offsetof(MismatchLine, ref), ref_text, 4);
   return at + LINE_SIZE;
 }
 
