@@ -1,19 +1,25 @@
 // Fuzz target: the whole samplediff program on two fuzzed files, with small
-// picture sizes and limits, against a model of its behaviour.
+// picture sizes and limits, against a model of its behaviour; and, from the
+// same bytes read again, its line formatter alone on fields of any width
+// (frames past 2^31, rows, columns and macroblocks past their widths), which
+// files of a fuzz input's size never reach.
 // Input: bytes read from the front (ByteReader): the argument count, the
 // width, height and limit texts, what the two paths are (file, missing,
 // folder), whether standard output is /dev/full, then the test file and the
 // reference file (a copy of the test file with edits, or bytes of its own).
 //
 // Checked: standard output, standard error and the exit status, byte for
-// byte. Runs whose frames would exceed 64 KiB are skipped, so that every
-// execution stays fast; refusals of larger sizes still run.
+// byte; the formatter's lines against printf with the line's format. Runs
+// whose frames would exceed 64 KiB are skipped, so that every execution stays
+// fast; refusals of larger sizes still run.
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "mismatch.h"
 #include "run.h"
 
 namespace
@@ -180,17 +186,18 @@ struct Result
   long long   llFrameBytes = 0; ///< of a run that gets as far as its buffers
 };
 
-std::string mismatchLine(int iFrame, char cComponent, int iPosition, int iPlaneWidth,
+// The line as the design's format prints it, the frame widened to 64 bits.
+std::string mismatchLine(long long llFrame, char cComponent, int iPosition, int iPlaneWidth,
                          unsigned char ucTest, unsigned char ucRef)
 {
   const int iShift = cComponent == 'Y' ? 4 : 3;
   const int iRow = iPosition / iPlaneWidth;
   const int iColumn = iPosition % iPlaneWidth;
-  char      acLine[128];
+  char      acLine[160];
   snprintf(acLine, sizeof(acLine),
-           "FRM=%4d COMP=%c POS=(%4d,%4d) MB=%6d  ==>  test=%3d != ref=%3d\n", iFrame, cComponent,
-           iRow, iColumn, (iRow >> iShift) * (iPlaneWidth >> iShift) + (iColumn >> iShift), ucTest,
-           ucRef);
+           "FRM=%4lld COMP=%c POS=(%4d,%4d) MB=%6d  ==>  test=%3d != ref=%3d\n", llFrame,
+           cComponent, iRow, iColumn,
+           (iRow >> iShift) * (iPlaneWidth >> iShift) + (iColumn >> iShift), ucTest, ucRef);
   return acLine;
 }
 
@@ -256,7 +263,7 @@ Result modelRun(const Invocation& rcRun)
       {
         continue;
       }
-      const int iF = static_cast<int>(uiF);
+      const long long iF = static_cast<long long>(uiF);
       cResult.strOut += j < iLuma ? mismatchLine(iF, 'Y', j, iWidth, ucTest, ucRef)
                         : j < iLuma + iChroma
                             ? mismatchLine(iF, 'U', j - iLuma, iWidth / 2, ucTest, ucRef)
@@ -292,6 +299,113 @@ Result modelRun(const Invocation& rcRun)
   return cResult;
 }
 
+// ----- the line formatter alone
+
+// Mostly near a width boundary of the fields (10^4) or of the integer types
+// (2^31, 2^32, 2^63), else anything, negative values too, which the counter
+// never makes but the formatter must print as printf does.
+long long fuzzedFrame(ByteReader& rcInput)
+{
+  static const long long s_allNear[] = {0, 9990, 2147483640LL, 4294967290LL, LLONG_MAX - 15};
+  switch (rcInput.below(4))
+  {
+  case 0:
+    return rcInput.below(20000);
+  case 1:
+    return s_allNear[rcInput.below(sizeof(s_allNear) / sizeof(s_allNear[0]))] + rcInput.below(16);
+  case 2:
+    return rcInput.int32();
+  default:
+  {
+    const uint64_t uiHigh = static_cast<uint32_t>(rcInput.int32());
+    return static_cast<long long>((uiHigh << 32 | static_cast<uint32_t>(rcInput.int32())) >> 1);
+  }
+  }
+}
+
+// A plane width (a multiple of 8, as U and V planes have) and a position in
+// it: rows and columns around 10^4 and macroblock indices around 10^4 and
+// 10^6 are common; row x width + column stays in the int range.
+std::pair<int, int> fuzzedPlace(ByteReader& rcInput)
+{
+  static const int s_aiWidths[] = {1600, 8000, 10016, 25632, 152000};
+  static const int s_aiRows[] = {0, 1584, 1600, 7992, 8000, 9984, 9992};
+  int              iWidth;
+  switch (rcInput.below(3))
+  {
+  case 0:
+    iWidth = 8 * (1 + static_cast<int>(rcInput.below(2600)));
+    break;
+  case 1:
+    iWidth = 8 * (1248 + static_cast<int>(rcInput.below(8)));
+    break;
+  default:
+    iWidth = s_aiWidths[rcInput.below(sizeof(s_aiWidths) / sizeof(s_aiWidths[0]))];
+    break;
+  }
+  const long long llLastRow = INT_MAX / iWidth - 1;
+  const long long llRow =
+      rcInput.below(2) == 0
+          ? s_aiRows[rcInput.below(sizeof(s_aiRows) / sizeof(s_aiRows[0]))] + rcInput.below(16)
+          : rcInput.below(0x7fffffff);
+  return {iWidth, static_cast<int>(llRow % (llLastRow + 1) * iWidth +
+                                   rcInput.below(static_cast<uint32_t>(iWidth)))};
+}
+
+// A sequence of single lines and runs of one row through one formatter: what
+// it keeps from one line to the next must never show.
+void checkLineFormatter(const uint8_t* pData, size_t uiSize)
+{
+  ByteReader      cInput(pData, uiSize);
+  MismatchPrinter cPrinter;
+  OutputCapture   cOutput(false);
+  FUZZ_CHECK(start_mismatches(&cPrinter, stdout), "no memory for the formatter");
+  std::string strExpected;
+  for (int iCall = 0; iCall < 32 && !cInput.empty(); iCall++)
+  {
+    const long long           llFrame = fuzzedFrame(cInput);
+    const char                cComponent = "YUV"[cInput.below(3)];
+    const bool                bChroma = cComponent != 'Y';
+    const std::pair<int, int> cPlace = fuzzedPlace(cInput);
+    const int                 iWidth = cPlace.first;
+    if (cInput.below(2) == 0)
+    {
+      const unsigned char ucTest = cInput.byte(), ucRef = cInput.byte();
+      print_mismatch(&cPrinter, llFrame, cComponent, cPlace.second, iWidth, ucTest, ucRef, bChroma);
+      strExpected += mismatchLine(llFrame, cComponent, cPlace.second, iWidth, ucTest, ucRef);
+      continue;
+    }
+    // A run from the place to at most the end of its row.
+    const int iColumn = cPlace.second % iWidth;
+    const int iCount =
+        static_cast<int>(cInput.below(static_cast<uint32_t>(std::min(64, iWidth - iColumn) + 1)));
+    const int     iMost = cInput.below(4) == 0 ? static_cast<int>(cInput.below(8)) : INT_MAX;
+    unsigned char aucTest[64], aucRef[64];
+    int           iLines = 0;
+    for (int k = 0; k < iCount; k++)
+    {
+      aucTest[k] = cInput.byte();
+      aucRef[k] = cInput.below(2) == 0 ? aucTest[k] : cInput.byte();
+      if (aucTest[k] != aucRef[k] && iLines < iMost)
+      {
+        strExpected +=
+            mismatchLine(llFrame, cComponent, cPlace.second + k, iWidth, aucTest[k], aucRef[k]);
+        iLines++;
+      }
+    }
+    const RowPlace cRow = {llFrame, cComponent, cPlace.second / iWidth, iWidth, bChroma};
+    const int      iPrinted =
+        print_row_mismatches(&cPrinter, &cRow, iColumn, iCount, aucTest, aucRef, iMost);
+    FUZZ_CHECK(iPrinted == iLines, "a run of " + std::to_string(iCount) + " samples printed " +
+                                       std::to_string(iPrinted) + " lines, not " +
+                                       std::to_string(iLines));
+  }
+  FUZZ_CHECK(flush_mismatches(&cPrinter), "the formatter's lines were not written");
+  end_mismatches(&cPrinter);
+  const std::string strOut = cOutput.out();
+  FUZZ_CHECK(strOut == strExpected, "formatter lines:\n" + strOut + "\nexpected:\n" + strExpected);
+}
+
 void placeInput(const std::string& strPath, PathKind eKind, const std::string& strContent)
 {
   removePath(strPath);
@@ -313,6 +427,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   const Result     cExpected = modelRun(cRun);
   if (cExpected.llFrameBytes > static_cast<long long>(MAX_FRAME_BYTES))
   {
+    checkLineFormatter(pData, uiSize);
     return 0;
   }
   placeInput(privateFile("t.yuv"), cRun.eTest, cRun.strTest);
@@ -343,5 +458,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
                                              "\nexpected:\n" + printable(cExpected.strErr));
   FUZZ_CHECK(strOut == cExpected.strOut,
              strArgs + "\nstandard output:\n" + strOut + "\nexpected:\n" + cExpected.strOut);
+  checkLineFormatter(pData, uiSize);
   return 0;
 }

@@ -1,174 +1,196 @@
 #include "mismatch.h"
 
-#include <stdio.h>
+#include "decimal.h"
+
+#include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 // Files that differ everywhere make millions of lines, so they are formatted by hand into one
-// buffer that goes out in large blocks; the bytes are exactly those of
-// "FRM=%4d COMP=%c POS=(%4d,%4d) MB=%6d  ==>  test=%3u != ref=%3u\n".
+// buffer that goes out in large blocks; the bytes are exactly those of the line's printf format.
+
+// The common layout of a first sample; every other line is made from it.
+static const MismatchLine FIRST_LINE = {"FRM=",         "   0", " COMP=",  'Y',     " POS=(",
+                                        "   0",         ',',    "   0",    ") MB=", "     0",
+                                        "  ==>  test=", "  0 ", "!= ref=", "  0\n"};
 
 enum
 {
-  PIPE_BLOCK = 16 * 1024,   // a quarter of a pipe: one block goes in while the reader drains
-  FILE_BLOCK = 1024 * 1024, // a file takes whole pages fastest in large blocks
-  LINE_SIZE = 68,           // a line whose numbers all fit their widths
-  FRAME_AT = 4,
-  COMPONENT_AT = 14,
-  ROW_AT = 21,
-  COLUMN_AT = 26,
-  MACROBLOCK_AT = 35,
-  TEST_AT = 53,
-  REF_AT = 64,
-  LONGEST_LINE = LINE_SIZE + 4 * 6, // frame, row, column and macroblock of up to 10 digits
-  SPILL = 16 * LONGEST_LINE,        // the lines of one macroblock row may run past a block
+  LINE_SIZE = sizeof(MismatchLine),
+  FOUR_DIGITS_END = 10000,  // the first value too wide for a 4-digit field
+  SIX_DIGITS_END = 1000000, // and for the 6-digit macroblock field
+  INT_DIGITS_MAX = 11,      // characters of the longest int, INT_MIN
+  // The widest line: a 64-bit frame, an int row, column and macroblock of the most characters.
+  LONGEST_LINE = LINE_SIZE + (DECIMAL_MAX - 4) + 2 * (INT_DIGITS_MAX - 4) + (INT_DIGITS_MAX - 6),
+  PIPE_BLOCK = 16 * 1024,    // a quarter of a pipe: one block goes in while the reader drains
+  FILE_BLOCK = 1024 * 1024,  // a file takes whole pages fastest in large blocks
+  SPILL = 16 * LONGEST_LINE, // the lines of one macroblock row may run past a block
+  OUTPUT_SIZE = FILE_BLOCK + SPILL,
+  PAGE = 4096,
+};
+_Static_assert(offsetof(MismatchLine, ref) + sizeof FIRST_LINE.ref == LINE_SIZE,
+               "the line's fields follow each other without a gap");
+
+struct DigitTables
+{
+  char four_digits[FOUR_DIGITS_END][4]; ///< "   0" to "9999"
+  char value_space[256][4];             ///< "  0 " to "255 ": a value and the blank after it
+  char value_line_end[256][4];          ///< "  0\n" to "255\n"
 };
 
-// Blocks start on a page boundary and are written whole; what runs past a block moves to the front.
-_Alignas(4096) static char output[FILE_BLOCK + SPILL];
-static size_t output_block = PIPE_BLOCK;
-static size_t output_used;
-static bool   output_failed;
-
-// The common layout, holding the fields that seldom change (frame, component, row, macroblock)
-// as of the last line. Only the column and the two values are stored anew for every line, as
-// whole 4-byte words from tables: no byte-wise building of a line that is then copied.
-#define FIRST_LINE "FRM=   0 COMP=Y POS=(   0,   0) MB=     0  ==>  test=  0 != ref=  0\n"
-_Static_assert(sizeof(FIRST_LINE) == LINE_SIZE + 1, "field offsets match the layout");
-static char line[LINE_SIZE + 1] = FIRST_LINE;
-static int  line_frame, line_row, line_macroblock;
-static char line_component = 'Y';
-
-static bool tables_ready;
-static char four_digits[10000][4];  ///< "   0" to "9999"
-static char value_space[256][4];    ///< "  0 " to "255 ": a value and the blank after it
-static char value_line_end[256][4]; ///< "  0\n" to "255\n"
-
-// Writes value right-aligned in `width` columns, wider when it has more digits; returns the end.
-static char* put_number(char* at, unsigned value, int width)
+static void make_tables(DigitTables* tables)
 {
-  char digits[10];
-  int  count = 0;
-  do
-    digits[count++] = (char)('0' + value % 10);
-  while ((value /= 10) != 0);
-  for (int pad = width - count; pad > 0; pad--)
-    *at++ = ' ';
-  while (count > 0)
-    *at++ = digits[--count];
-  return at;
-}
-
-static void make_tables(void)
-{
-  for (unsigned value = 0; value < 10000; value++)
-    put_number(four_digits[value], value, 4);
-  for (unsigned value = 0; value < 256; value++)
+  for (int value = 0; value < FOUR_DIGITS_END; value++)
+    put_decimal(tables->four_digits[value], value, 4);
+  for (int value = 0; value < 256; value++)
   {
-    memcpy(value_space[value], four_digits[value] + 1, 3);
-    value_space[value][3] = ' ';
-    memcpy(value_line_end[value], four_digits[value] + 1, 3);
-    value_line_end[value][3] = '\n';
+    memcpy(tables->value_space[value], tables->four_digits[value] + 1, 3);
+    tables->value_space[value][3] = ' ';
+    memcpy(tables->value_line_end[value], tables->four_digits[value] + 1, 3);
+    tables->value_line_end[value][3] = '\n';
   }
-  tables_ready = true;
 }
 
-static void write_bytes(size_t size)
+bool start_mismatches(MismatchPrinter* printer, FILE* stream)
 {
-  if (size > 0 && fwrite(output, 1, size, stdout) != size)
-    output_failed = true;
+  // Blocks start on a page boundary and are written whole; what runs past one moves to the front.
+  void* block = malloc(PAGE + OUTPUT_SIZE + sizeof(DigitTables));
+  if (!block)
+    return false;
+  char* output = (char*)block + (PAGE - (uintptr_t)block % PAGE) % PAGE;
+  *printer = (MismatchPrinter){
+      .stream = stream,
+      .block = block,
+      .output = output,
+      .tables = (DigitTables*)(output + OUTPUT_SIZE),
+      // ftell fails on a pipe or a terminal, which cannot seek.
+      .block_size = ftell(stream) >= 0 ? FILE_BLOCK : PIPE_BLOCK,
+      .line = FIRST_LINE,
+      .line_component = FIRST_LINE.component,
+  };
+  make_tables(printer->tables);
+  return true;
+}
+
+void end_mismatches(MismatchPrinter* printer)
+{
+  free(printer->block);
+  printer->block = printer->output = NULL;
+  printer->tables = NULL;
+}
+
+static void write_bytes(MismatchPrinter* printer, size_t size)
+{
+  if (size > 0 && fwrite(printer->output, 1, size, printer->stream) != size)
+    printer->failed = true;
 }
 
 // Writes a whole block once one is held.
-static void write_full_block(void)
+static void write_full_block(MismatchPrinter* printer)
 {
-  if (output_used < output_block)
+  if (printer->used < printer->block_size)
     return;
-  write_bytes(output_block);
-  output_used -= output_block;
-  memmove(output, output + output_block, output_used);
+  write_bytes(printer, printer->block_size);
+  printer->used -= printer->block_size;
+  memmove(printer->output, printer->output + printer->block_size, printer->used);
 }
 
-void start_mismatches(void)
+// Whether the digit tables hold every number of the line. The comparisons are unsigned, so that
+// a negative value fails them too and is never a table index.
+static bool fits_common_layout(int64_t frame, int row, int column, int macroblock)
 {
-  if (!tables_ready)
-    make_tables();
-  output_used = 0;
-  output_failed = false;
-  // ftell fails on a pipe or a terminal, which cannot seek.
-  output_block = ftell(stdout) >= 0 ? FILE_BLOCK : PIPE_BLOCK;
+  return (uint64_t)frame < FOUR_DIGITS_END && (unsigned)row < FOUR_DIGITS_END &&
+         (unsigned)column < FOUR_DIGITS_END && (unsigned)macroblock < SIX_DIGITS_END;
 }
 
-static bool fits_common_layout(int frame, int row, int column, int macroblock)
+// Stores the fields that differ from the last line; all of them fit the common layout.
+static void set_common_fields(MismatchPrinter* printer, int64_t frame, char component, int row,
+                              int macroblock)
 {
-  return frame <= 9999 && row <= 9999 && column <= 9999 && macroblock <= 999999;
-}
-
-static void set_common_fields(int frame, char component, int row, int macroblock)
-{
-  if (frame != line_frame)
-    memcpy(line + FRAME_AT, four_digits[line_frame = frame], 4);
-  if (component != line_component)
-    line[COMPONENT_AT] = line_component = component;
-  if (row != line_row)
-    memcpy(line + ROW_AT, four_digits[line_row = row], 4);
-  if (macroblock != line_macroblock)
+  MismatchLine* const      line = &printer->line;
+  const DigitTables* const tables = printer->tables;
+  if (frame != printer->line_frame)
+    memcpy(line->frame, tables->four_digits[printer->line_frame = frame], 4);
+  if (component != printer->line_component)
+    line->component = printer->line_component = component;
+  if (row != printer->line_row)
+    memcpy(line->row, tables->four_digits[printer->line_row = row], 4);
+  if (macroblock != printer->line_macroblock)
   {
-    if (macroblock < 10000)
+    if (macroblock < FOUR_DIGITS_END)
     {
-      memcpy(line + MACROBLOCK_AT, "  ", 2);
-      memcpy(line + MACROBLOCK_AT + 2, four_digits[macroblock], 4);
+      memcpy(line->macroblock, "  ", 2);
+      memcpy(line->macroblock + 2, tables->four_digits[macroblock], 4);
     }
     else
-      put_number(line + MACROBLOCK_AT, (unsigned)macroblock, 6);
-    line_macroblock = macroblock;
+      put_decimal(line->macroblock, macroblock, sizeof line->macroblock);
+    printer->line_macroblock = macroblock;
   }
 }
 
-static char* put_common_line(char* at, int column, unsigned test, unsigned ref)
+static char* put_common_line(char* at, const MismatchLine* line, const DigitTables* tables,
+                             int column, unsigned char test, unsigned char ref)
 {
+  // Read before the line is stored: the stores might otherwise change the tables for all the
+  // compiler knows, and the line's last word, which the reference value replaces, is stored too.
+  char column_text[4], test_text[4], ref_text[4];
+  memcpy(column_text, tables->four_digits[column], 4);
+  memcpy(test_text, tables->value_space[test], 4);
+  memcpy(ref_text, tables->value_line_end[ref], 4);
   memcpy(at, line, LINE_SIZE);
-  memcpy(at + COLUMN_AT, four_digits[column], 4);
-  memcpy(at + TEST_AT, value_space[test], 4);
-  memcpy(at + REF_AT, value_line_end[ref], 4);
+  memcpy(at + offsetof(MismatchLine, column), column_text, 4);
+  memcpy(at + offsetof(MismatchLine, test), test_text, 4);
+  memcpy(at + offsetof(MismatchLine, ref), ref_text, 4);
   return at + LINE_SIZE;
 }
 
 // Lines in the common layout for the samples that differ from `column` up to `end`, all in one
 // macroblock; at most `most` of them.
-static int put_common_lines(int column, int end, const unsigned char* test,
-                            const unsigned char* ref, int most)
+static int put_common_lines(MismatchPrinter* printer, int column, int end,
+                            const unsigned char* test, const unsigned char* ref, int most)
 {
-  char* at = output + output_used;
-  int   printed = 0;
+  // Locals, as every byte stored through `at` might otherwise change them.
+  const MismatchLine* const line = &printer->line;
+  const DigitTables* const  tables = printer->tables;
+  char*                     at = printer->output + printer->used;
+  int                       printed = 0;
   for (int c = column; c < end && printed < most; c++, test++, ref++)
     if (*test != *ref)
     {
-      at = put_common_line(at, c, *test, *ref);
+      at = put_common_line(at, line, tables, c, *test, *ref);
       printed++;
     }
-  output_used = (size_t)(at - output);
+  printer->used = (size_t)(at - printer->output);
   return printed;
 }
 
-static void put_wide_line(int frame, char component, int row, int column, int macroblock,
-                          unsigned test, unsigned ref)
+static char* put_text(char* at, const char* text, size_t size)
 {
-  char* at = output + output_used;
-  memcpy(at, "FRM=", 4);
-  at = put_number(at + 4, (unsigned)frame, 4);
-  memcpy(at, " COMP=", 6);
-  at[6] = component;
-  memcpy(at + 7, " POS=(", 6);
-  at = put_number(at + 13, (unsigned)row, 4);
-  *at++ = ',';
-  at = put_number(at, (unsigned)column, 4);
-  memcpy(at, ") MB=", 5);
-  at = put_number(at + 5, (unsigned)macroblock, 6);
-  memcpy(at, "  ==>  test=", 12);
-  memcpy(at + 12, value_space[test], 4);
-  memcpy(at + 16, "!= ref=", 7);
-  memcpy(at + 23, value_line_end[ref], 4);
-  output_used = (size_t)(at + 27 - output);
+  memcpy(at, text, size);
+  return at + size;
+}
+
+// A line with a number too wide for its field, made field by field from the same layout.
+static void put_wide_line(MismatchPrinter* printer, int64_t frame, char component, int row,
+                          int column, int macroblock, unsigned char test, unsigned char ref)
+{
+  const MismatchLine* const f = &FIRST_LINE;
+  char*                     at = printer->output + printer->used;
+  at = put_text(at, f->frame_label, sizeof f->frame_label);
+  at = put_decimal(at, frame, sizeof f->frame);
+  at = put_text(at, f->component_label, sizeof f->component_label);
+  *at++ = component;
+  at = put_text(at, f->row_label, sizeof f->row_label);
+  at = put_decimal(at, row, sizeof f->row);
+  *at++ = f->row_end;
+  at = put_decimal(at, column, sizeof f->column);
+  at = put_text(at, f->macroblock_label, sizeof f->macroblock_label);
+  at = put_decimal(at, macroblock, sizeof f->macroblock);
+  at = put_text(at, f->test_label, sizeof f->test_label);
+  at = put_text(at, printer->tables->value_space[test], sizeof f->test);
+  at = put_text(at, f->ref_label, sizeof f->ref_label);
+  at = put_text(at, printer->tables->value_line_end[ref], sizeof f->ref);
+  printer->used = (size_t)(at - printer->output);
 }
 
 // Macroblocks cover 16x16 luma or 8x8 chroma samples, so a chroma sample shares the index of
@@ -179,37 +201,42 @@ static int macroblock_of(int row, int column, int plane_width, bool chroma)
   return (row >> shift) * (plane_width >> shift) + (column >> shift);
 }
 
-void print_mismatch(int frame, char component, int position, int plane_width, unsigned char test,
-                    unsigned char ref, bool chroma)
+void print_mismatch(MismatchPrinter* printer, int64_t frame, char component, int position,
+                    int plane_width, unsigned char test, unsigned char ref, bool chroma)
 {
   const int row = position / plane_width;
   const int column = position % plane_width;
   const int macroblock = macroblock_of(row, column, plane_width, chroma);
   if (fits_common_layout(frame, row, column, macroblock))
   {
-    set_common_fields(frame, component, row, macroblock);
-    output_used = (size_t)(put_common_line(output + output_used, column, test, ref) - output);
+    set_common_fields(printer, frame, component, row, macroblock);
+    char* const end = put_common_line(printer->output + printer->used, &printer->line,
+                                      printer->tables, column, test, ref);
+    printer->used = (size_t)(end - printer->output);
   }
   else
-    put_wide_line(frame, component, row, column, macroblock, test, ref);
-  write_full_block();
+    put_wide_line(printer, frame, component, row, column, macroblock, test, ref);
+  write_full_block(printer);
 }
 
-int print_row_mismatches(const RowPlace* place, int column, int count, const unsigned char* test,
-                         const unsigned char* ref, int most)
+int print_row_mismatches(MismatchPrinter* printer, const RowPlace* place, int column, int count,
+                         const unsigned char* test, const unsigned char* ref, int most)
 {
   const int end = column + count;
   const int row = place->row, width = place->plane_width;
   int       printed = 0;
-  if (!fits_common_layout(place->frame, row, end - 1,
+  // Macroblock and column grow along the row: when both ends fit, everything between does.
+  if (!fits_common_layout(place->frame, row, column,
+                          macroblock_of(row, column, width, place->chroma)) ||
+      !fits_common_layout(place->frame, row, end - 1,
                           macroblock_of(row, end - 1, width, place->chroma)))
   {
     // Wide lines are rare: one at a time.
     for (int k = 0; k < count && printed < most; k++)
       if (test[k] != ref[k])
       {
-        print_mismatch(place->frame, place->component, row * width + column + k, width, test[k],
-                       ref[k], place->chroma);
+        print_mismatch(printer, place->frame, place->component, row * width + column + k, width,
+                       test[k], ref[k], place->chroma);
         printed++;
       }
     return printed;
@@ -221,19 +248,19 @@ int print_row_mismatches(const RowPlace* place, int column, int count, const uns
   {
     const int next = (from / size + 1) * size;
     const int to = next < end ? next : end;
-    set_common_fields(place->frame, place->component, row,
+    set_common_fields(printer, place->frame, place->component, row,
                       macroblock_of(row, from, width, place->chroma));
-    printed +=
-        put_common_lines(from, to, test + (from - column), ref + (from - column), most - printed);
-    write_full_block();
+    printed += put_common_lines(printer, from, to, test + (from - column), ref + (from - column),
+                                most - printed);
+    write_full_block(printer);
     from = to;
   }
   return printed;
 }
 
-bool flush_mismatches(void)
+bool flush_mismatches(MismatchPrinter* printer)
 {
-  write_bytes(output_used);
-  output_used = 0;
-  return !output_failed && fflush(stdout) == 0 && !ferror(stdout);
+  write_bytes(printer, printer->used);
+  printer->used = 0;
+  return !printer->failed && fflush(printer->stream) == 0 && !ferror(printer->stream);
 }
