@@ -9,7 +9,8 @@
 // The analyser's behaviour written out plainly, step by step as its
 // documentation states it, without any of the product's code or speed: the
 // second opinion that tests and fuzz targets compare the program with. It
-// covers reading the bit count files, deciding every enhancement layer
+// covers the checks of the settings and the file label, reading the bit
+// count files, deciding every enhancement layer
 // (budget, walk, warning, scaling, knapsack, carrying forward), the report
 // and the decision lists, and the refusals of values outside 32 bits.
 namespace reference
@@ -32,6 +33,15 @@ struct Tables
   std::vector<std::vector<int32_t>> aaiDecision;
   std::vector<int32_t>              aiTotals; ///< anchor bits of layers 0 to L
 };
+
+// ----- the settings
+
+// What the checks of the settings print, "" when they pass: the layer
+// count, the frame count, then layer by layer its ratio and its rate.
+std::string checkMessage(uint32_t uiLayerNum, const Settings& rcSettings);
+
+// The name with the label just before its last '.', or at its end.
+std::string labelled(const std::string& strName, const std::string& strLabel);
 
 // ----- the bit count files
 
