@@ -5,6 +5,7 @@
 
 #include "Expectations.h"
 #include "LoadedScenario.h"
+#include "ModelOfScenario.h"
 
 namespace
 {
@@ -286,6 +287,69 @@ TEST(LayerDecision, SixLayersAreDecidedInOrder)
     EXPECT_EQ(cFolder.read(decisionsName(uiLayer)), "0\n1\n") << uiLayer;
   }
 }
+// Scenarios too large to work out by hand: three to six layers at mixed
+// rates over some dozens of frames, many candidates, scaling in the larger
+// ones. A fixed generator, so that a failure reruns the same scenario.
+std::vector<Scenario> generatedScenarios()
+{
+  unsigned   uiState = 12345;
+  const auto next = [&uiState](unsigned uiBound)
+  {
+    uiState = uiState * 1103515245u + 12345u;
+    return (uiState >> 8) % uiBound;
+  };
+  const char* const     apcRatios[] = {"1.0", "1.05", "1.1", "1.25", "1.5", "2.0"};
+  std::vector<Scenario> acScenarios;
+  for (int iScenario = 0; iScenario < 12; iScenario++)
+  {
+    const unsigned  uiLayers = 3 + next(4);
+    const long long llScale = iScenario % 3 == 2 ? 1000 : 1;
+    std::vector<unsigned> auiFps = {1 + next(2)};
+    while (auiFps.size() < uiLayers)
+    {
+      auiFps.push_back(auiFps.back() * (1 + next(2)));
+    }
+    const unsigned uiInFps = auiFps.back() * (1 + next(2));
+    const unsigned uiFrames = 20 + next(40);
+    Scenario       cScenario{std::to_string(uiLayers), std::to_string(uiFrames),
+                       std::to_string(uiInFps), {}};
+    for (unsigned uiFps : auiFps)
+    {
+      Pairs aPairs;
+      for (unsigned uiFrame = 0; uiFrame < uiFrames; uiFrame += uiInFps / uiFps)
+      {
+        const long long llWith = (100 + next(2000)) * llScale;
+        aPairs.emplace_back(llWith, llWith + (static_cast<long long>(next(1500)) - 300) * llScale);
+      }
+      cScenario.acLayers.push_back(layerFromPairs(apcRatios[next(6)], std::to_string(uiFps), aPairs));
+    }
+    acScenarios.push_back(cScenario);
+  }
+  return acScenarios;
+}
+
+TEST(LayerDecision, LargerScenariosAgreeWithTheReferenceModel)
+{
+  int iScenario = 0;
+  for (const Scenario& rcScenario : generatedScenarios())
+  {
+    SCOPED_TRACE("generated scenario " + std::to_string(iScenario++) + ":\n" +
+                 configText(rcScenario));
+    const ModelRun cModel = modelOfScenario(rcScenario);
+    GTEST_ASSERT_TRUE(cModel.bOK) << cModel.strOut;
+    TempFolder cFolder;
+    writeScenario(cFolder, rcScenario);
+    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
+    expectExit(cResult, 0);
+    EXPECT_EQ(cResult.strOut, BANNER + cModel.strOut);
+    for (size_t uiLayer = 1; uiLayer <= cModel.astrLists.size(); uiLayer++)
+    {
+      EXPECT_EQ(cFolder.read(decisionsName(uiLayer)), cModel.astrLists[uiLayer - 1])
+          << "layer " << uiLayer;
+    }
+  }
+}
+
 TEST(LayerDecision, BudgetsAndSumsBeyond32BitsAreTurnedAway)
 {
   const struct
