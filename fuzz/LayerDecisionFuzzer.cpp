@@ -114,7 +114,7 @@ bool decodeRun(ByteReader& rcInput, Run& rcRun)
   {
     rcSettings.afRatio.push_back(fuzzedRatio(rcInput));
   }
-  const uint32_t uiScale = rcInput.below(4);
+  const uint32_t                                                   uiScale = rcInput.below(4);
   std::vector<std::pair<reference::DataFile, reference::DataFile>> acFiles;
   for (UInt uiLayer = 0; uiLayer < uiLayers; uiLayer++)
   {
@@ -156,7 +156,8 @@ std::string describe(const Run& rcRun)
 
 std::string instanceText(const reference::Instance& rcInstance)
 {
-  std::string strInstance = "capacity " + std::to_string(rcInstance.iCapacity) + ", (weight, price):";
+  std::string strInstance =
+      "capacity " + std::to_string(rcInstance.iCapacity) + ", (weight, price):";
   for (size_t k = 0; k < rcInstance.aiWeight.size(); k++)
   {
     strInstance += " (" + std::to_string(rcInstance.aiWeight[k]) + ", " +
@@ -183,8 +184,8 @@ void checkSolvers(const reference::Instance& rcInstance, Int iBlockItems,
                                    rcInstance.iCapacity, aiBlocks.data(), iBlock),
              "solver memory");
   FUZZ_CHECK(aiFast == aiFull, "solveKnapsack differs from the full table: " + strWhere);
-  FUZZ_CHECK(aiBlocks == aiFull, "blocks of " + std::to_string(iBlock) +
-                                     " differ from the full table: " + strWhere);
+  FUZZ_CHECK(aiBlocks == aiFull,
+             "blocks of " + std::to_string(iBlock) + " differ from the full table: " + strWhere);
 }
 
 struct Subset
@@ -343,7 +344,8 @@ void compareLists(const Run& rcRun, const reference::RunOutcome& rcModel, const 
     const bool bWritten =
         uiLayer <= rcModel.acLayers.size() && rcModel.acLayers[uiLayer - 1].bDecided;
     const std::string strWhere = "list of layer " + std::to_string(uiLayer) + "\n" + strRun;
-    FUZZ_CHECK(fileExists(listPath(uiLayer)) == bWritten, "a list exactly for a decided layer: " + strWhere);
+    FUZZ_CHECK(fileExists(listPath(uiLayer)) == bWritten,
+               "a list exactly for a decided layer: " + strWhere);
     if (bWritten)
     {
       FUZZ_CHECK(readFile(listPath(uiLayer)) == rcModel.acLayers[uiLayer - 1].strList,
@@ -362,8 +364,8 @@ void checkKnapsacks(const Run& rcRun, const reference::RunOutcome& rcModel,
     {
       continue;
     }
-    const std::string strWhere = "layer " + std::to_string(uiLayer) + ", " +
-                                 instanceText(rcLayer.cInstance) + "\n" + strRun;
+    const std::string strWhere =
+        "layer " + std::to_string(uiLayer) + ", " + instanceText(rcLayer.cInstance) + "\n" + strRun;
     checkSolvers(rcLayer.cInstance, rcRun.iBlockItems, strWhere);
     checkByExhaustion(rcLayer.cInstance, rcLayer.aiChosen, strWhere);
   }
@@ -394,7 +396,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   const std::string strOut = cOutput.out();
 
   const std::string strExpected = expectedOut(cModel);
-  FUZZ_CHECK(strOut == strExpected, strRun + "\nprinted:\n" + strOut + "\nexpected:\n" + strExpected);
+  FUZZ_CHECK(strOut == strExpected,
+             strRun + "\nprinted:\n" + strOut + "\nexpected:\n" + strExpected);
   FUZZ_CHECK(bOK == cModel.bOK, "go fails exactly on a refused layer: " + strRun);
   compareTables(cAnalyser, cRun, cModel, strRun);
   compareLists(cRun, cModel, strRun);

@@ -302,8 +302,8 @@ std::vector<Scenario> generatedScenarios()
   std::vector<Scenario> acScenarios;
   for (int iScenario = 0; iScenario < 12; iScenario++)
   {
-    const unsigned  uiLayers = 3 + next(4);
-    const long long llScale = iScenario % 3 == 2 ? 1000 : 1;
+    const unsigned        uiLayers = 3 + next(4);
+    const long long       llScale = iScenario % 3 == 2 ? 1000 : 1;
     std::vector<unsigned> auiFps = {1 + next(2)};
     while (auiFps.size() < uiLayers)
     {
@@ -311,8 +311,8 @@ std::vector<Scenario> generatedScenarios()
     }
     const unsigned uiInFps = auiFps.back() * (1 + next(2));
     const unsigned uiFrames = 20 + next(40);
-    Scenario       cScenario{std::to_string(uiLayers), std::to_string(uiFrames),
-                       std::to_string(uiInFps), {}};
+    Scenario       cScenario{
+        std::to_string(uiLayers), std::to_string(uiFrames), std::to_string(uiInFps), {}};
     for (unsigned uiFps : auiFps)
     {
       Pairs aPairs;
@@ -321,7 +321,8 @@ std::vector<Scenario> generatedScenarios()
         const long long llWith = (100 + next(2000)) * llScale;
         aPairs.emplace_back(llWith, llWith + (static_cast<long long>(next(1500)) - 300) * llScale);
       }
-      cScenario.acLayers.push_back(layerFromPairs(apcRatios[next(6)], std::to_string(uiFps), aPairs));
+      cScenario.acLayers.push_back(
+          layerFromPairs(apcRatios[next(6)], std::to_string(uiFps), aPairs));
     }
     acScenarios.push_back(cScenario);
   }

@@ -58,7 +58,8 @@ public:
     for (; m_uiPos < strText.size() && isDigit(strText[m_uiPos]); m_uiPos++, uiDigits++)
     {
       // Past 2^40 the value is out of range whatever follows.
-      llMagnitude = llMagnitude > (1LL << 40) ? llMagnitude : llMagnitude * 10 + (strText[m_uiPos] - '0');
+      llMagnitude =
+          llMagnitude > (1LL << 40) ? llMagnitude : llMagnitude * 10 + (strText[m_uiPos] - '0');
     }
     const long long llValue = bNegative ? -llMagnitude : llMagnitude;
     if (uiDigits == 0 || llValue < INT_MIN || llValue > INT_MAX)
@@ -85,7 +86,7 @@ Tables emptyTables(const Settings& rcSettings)
 }
 } // namespace
 
-ReadOutcome readData(const Settings& rcSettings,
+ReadOutcome readData(const Settings&                                   rcSettings,
                      const std::vector<std::pair<DataFile, DataFile>>& acFiles)
 {
   ReadOutcome  cOutcome;

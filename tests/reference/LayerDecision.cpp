@@ -27,11 +27,11 @@ std::string refusal(const char* pcWhat, uint32_t uiLayer)
 
 struct Layer
 {
-  uint32_t                    uiLayer;
-  uint32_t                    uiLowStep;  ///< spacing of the frame indices shared with the layer below
-  uint32_t                    uiHighStep; ///< spacing of the layer's own frame indices
-  uint32_t                    uiFrameNum;
-  std::vector<BitPair>&       raPairs;
+  uint32_t              uiLayer;
+  uint32_t              uiLowStep;  ///< spacing of the frame indices shared with the layer below
+  uint32_t              uiHighStep; ///< spacing of the layer's own frame indices
+  uint32_t              uiFrameNum;
+  std::vector<BitPair>& raPairs;
   const std::vector<BitPair>& raLower;
   std::vector<int32_t>&       raiDecision;
 };
@@ -164,15 +164,15 @@ std::string listText(const Layer& rcLayer)
 LayerOutcome decideLayer(const Settings& rcSettings, Tables& rcTables, uint32_t uiLayer,
                          Build eBuild)
 {
-  LayerOutcome cOutcome;
-  const Layer  cLayer{uiLayer,
+  LayerOutcome  cOutcome;
+  const Layer   cLayer{uiLayer,
                      rcSettings.uiInFps / rcSettings.auiFps[uiLayer - 1],
                      rcSettings.uiInFps / rcSettings.auiFps[uiLayer],
                      rcSettings.uiFrameNum,
                      rcTables.aaPairs[uiLayer],
                      rcTables.aaPairs[uiLayer - 1],
                      rcTables.aaiDecision[uiLayer]};
-  const float  fRatio = rcSettings.afRatio[uiLayer];
+  const float   fRatio = rcSettings.afRatio[uiLayer];
   const int32_t iAnchor = rcTables.aiTotals[uiLayer];
 
   const double dBudget = toleranceBudget(fRatio, iAnchor, eBuild);
@@ -185,8 +185,8 @@ LayerOutcome decideLayer(const Settings& rcSettings, Tables& rcTables, uint32_t 
   long long llLeft = walk(cLayer, static_cast<int32_t>(dBudget), rcInstance);
   if (llLeft < 0)
   {
-    cOutcome.strOut += "\n Warning : The constrain is too tight on layer " +
-                       std::to_string(uiLayer) + "\n";
+    cOutcome.strOut +=
+        "\n Warning : The constrain is too tight on layer " + std::to_string(uiLayer) + "\n";
     llLeft = 0;
   }
   scale(llLeft, rcInstance);
@@ -213,9 +213,9 @@ LayerOutcome decideLayer(const Settings& rcSettings, Tables& rcTables, uint32_t 
     cOutcome.strOut += refusal("bit sums are", uiLayer);
     return cOutcome;
   }
-  cOutcome.strOut += reportText(static_cast<int>(uiLayer), iAnchor, fRatio,
-                                static_cast<int32_t>(cSums.first),
-                                static_cast<int32_t>(cSums.second));
+  cOutcome.strOut +=
+      reportText(static_cast<int>(uiLayer), iAnchor, fRatio, static_cast<int32_t>(cSums.first),
+                 static_cast<int32_t>(cSums.second));
   if (!carryForward(cLayer))
   {
     cOutcome.strOut += refusal("bit sums are", uiLayer);

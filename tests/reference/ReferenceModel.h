@@ -61,7 +61,7 @@ struct ReadOutcome
 };
 
 // Every layer's (with, without) files read at the layer's step.
-ReadOutcome readData(const Settings& rcSettings,
+ReadOutcome readData(const Settings&                                   rcSettings,
                      const std::vector<std::pair<DataFile, DataFile>>& acFiles);
 
 // ----- the layer decision
@@ -87,11 +87,11 @@ struct Instance
 
 struct LayerOutcome
 {
-  std::string          strOut;       ///< warning, report and any refusal, in order
+  std::string          strOut;           ///< warning, report and any refusal, in order
   bool                 bDecided = false; ///< false: refused, no list written
   Instance             cInstance;
-  std::vector<int32_t> aiChosen;     ///< the knapsack's answer per candidate
-  std::string          strList;      ///< the decision list file's text
+  std::vector<int32_t> aiChosen; ///< the knapsack's answer per candidate
+  std::string          strList;  ///< the decision list file's text
 };
 
 struct RunOutcome

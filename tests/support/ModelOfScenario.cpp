@@ -5,7 +5,8 @@
 ModelRun modelOfScenario(const Scenario& rcScenario)
 {
   reference::Settings cSettings;
-  cSettings.uiFrameNum = static_cast<uint32_t>(strtoul(rcScenario.strFrameNum.c_str(), nullptr, 10));
+  cSettings.uiFrameNum =
+      static_cast<uint32_t>(strtoul(rcScenario.strFrameNum.c_str(), nullptr, 10));
   cSettings.uiInFps = static_cast<uint32_t>(strtoul(rcScenario.strInFps.c_str(), nullptr, 10));
   std::vector<std::pair<reference::DataFile, reference::DataFile>> acFiles;
   for (const ScenarioLayer& rcLayer : rcScenario.acLayers)
