@@ -3,21 +3,20 @@
 // argument), followed by the bytes of the configuration file.
 //
 // Checked: the reader never overruns or crashes; every name it keeps is one
-// token of at most 1023 characters; a refusal prints one of the four check
-// messages, names a fault the values have, and a bad layer or frame count
-// is named before anything else; a configuration that passes has what the
-// rest of the analyser relies on (2 to 6 layers, 1 to 2^24 frames, whole
-// frame steps of at least 1 that nest); init reads the same values again and
-// puts the label before the last '.' of every name, unless a decision list
-// is also another file of the run, which it refuses in one line.
+// token of at most 1023 characters; the checks print what the reference
+// model's checks print on the values read, byte for byte; a configuration
+// that passes has what the rest of the analyser relies on (2 to 6 layers, 1
+// to 2^24 frames, whole frame steps of at least 1 that nest); init reads the
+// same values again and labels every name as the model does, unless a
+// decision list is also another file of the run, which it refuses in one line.
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "FileLabel.h"
 #include "FuzzSupport.h"
 #include "Limits.h"
 #include "Probes.h"
+#include "ReferenceModel.h"
 
 namespace
 {
@@ -31,58 +30,23 @@ bool frameCountPasses(const ParametersProbe& rcRead)
   return rcRead.frameNum() >= 1 && rcRead.frameNum() <= MAX_FRAME_NUM;
 }
 
-// A rate of 0 anywhere, a rate that does not divide the input rate, or one
-// that is below the rate of the layer below or no multiple of it.
-bool hasRateFault(const ParametersProbe& rcRead, UInt uiLayer)
-{
-  const UInt uiFps = rcRead.layer(uiLayer).m_uiFps;
-  if (uiFps == 0 || rcRead.inFps() == 0 || rcRead.inFps() % uiFps != 0)
-  {
-    return true;
-  }
-  const UInt uiLowerFps = uiLayer > 0 ? rcRead.layer(uiLayer - 1).m_uiFps : 1;
-  return uiLowerFps == 0 || uiFps < uiLowerFps || uiFps % uiLowerFps != 0;
-}
-
-bool someLayerHas(const ParametersProbe& rcRead, bool (*pfFault)(const ParametersProbe&, UInt))
-{
-  for (UInt uiLayer = 0; uiLayer < rcRead.layerNum(); uiLayer++)
-  {
-    if (pfFault(rcRead, uiLayer))
-    {
-      return true;
-    }
-  }
-  return false;
-}
-
 bool hasRatioFault(const ParametersProbe& rcRead, UInt uiLayer)
 {
   return rcRead.layer(uiLayer).m_fTolerableRatio < 1.0f; // a NaN passes
 }
 
-// What a refusal printed must name a fault that the values have; the
-// counts come first, since the layer records hang on them.
-void checkRefusal(const ParametersProbe& rcRead, const std::string& strOut)
+// The values read, as the reference model takes them.
+reference::Settings settingsOf(const ParametersProbe& rcRead)
 {
-  const std::string strShown = printable(strOut);
-  if (!layerCountPasses(rcRead))
+  reference::Settings cSettings;
+  cSettings.uiFrameNum = rcRead.frameNum();
+  cSettings.uiInFps = rcRead.inFps();
+  for (UInt uiLayer = 0; uiLayer < rcRead.records(); uiLayer++)
   {
-    FUZZ_CHECK(strOut == "Invalidated layer number\n", strShown);
-    return;
+    cSettings.auiFps.push_back(rcRead.layer(uiLayer).m_uiFps);
+    cSettings.afRatio.push_back(rcRead.layer(uiLayer).m_fTolerableRatio);
   }
-  if (!frameCountPasses(rcRead))
-  {
-    FUZZ_CHECK(strOut == "Invalidated frame number\n", strShown);
-    return;
-  }
-  if (strOut == "Invalidated tolerable ratio\n")
-  {
-    FUZZ_CHECK(someLayerHas(rcRead, hasRatioFault), "a ratio below 1.0");
-    return;
-  }
-  FUZZ_CHECK(strOut == "Invalidated fps parameters\n", strShown);
-  FUZZ_CHECK(someLayerHas(rcRead, hasRateFault), "a rate that does not fit");
+  return cSettings;
 }
 
 // What the layer decision and the data reader rely on once the checks pass.
@@ -123,18 +87,10 @@ void checkNames(const ParametersProbe& rcRead, bool bHasNul)
   }
 }
 
-// strLabelled is strRead with strLabel just before the last '.', or at the
-// end of a name without one: what comes before, the label, what comes after.
 void checkLabelled(const std::string& strRead, const std::string& strLabelled,
                    const std::string& strLabel)
 {
-  const size_t uiDot = strRead.rfind('.');
-  const size_t uiAt = uiDot == std::string::npos ? strRead.size() : uiDot;
-  FUZZ_CHECK(strLabelled.size() == strRead.size() + strLabel.size() &&
-                 strLabelled.compare(0, uiAt, strRead, 0, uiAt) == 0 &&
-                 strLabelled.compare(uiAt, strLabel.size(), strLabel) == 0 &&
-                 strLabelled.compare(uiAt + strLabel.size(), std::string::npos, strRead, uiAt,
-                                     std::string::npos) == 0,
+  FUZZ_CHECK(strLabelled == reference::labelled(strRead, strLabel),
              printable(strRead) + " became " + printable(strLabelled));
 }
 
@@ -147,11 +103,11 @@ bool listClashes(const ParametersProbe& rcRead, const std::string& strPath,
   for (UInt uiLayer = 0; uiLayer < rcRead.layerNum(); uiLayer++)
   {
     LayerParameters cLayer = rcRead.layer(uiLayer);
-    cLayer.m_strOutputFile = insertFileLabel(cLayer.m_strOutputFile, strLabel);
+    cLayer.m_strOutputFile = reference::labelled(cLayer.m_strOutputFile, strLabel);
     cLayer.m_strInputFileWithInterPred =
-        insertFileLabel(cLayer.m_strInputFileWithInterPred, strLabel);
+        reference::labelled(cLayer.m_strInputFileWithInterPred, strLabel);
     cLayer.m_strInputFileWithoutInterPred =
-        insertFileLabel(cLayer.m_strInputFileWithoutInterPred, strLabel);
+        reference::labelled(cLayer.m_strInputFileWithoutInterPred, strLabel);
     acLayers.push_back(cLayer);
   }
   ParametersProbe cLabelled;
@@ -225,10 +181,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   if (nCheck != Err::m_nOK)
   {
     FUZZ_CHECK(nCheck == Err::m_nERR, std::to_string(nCheck));
-    checkRefusal(cRead, strCheckOut);
+  }
+  FUZZ_CHECK(strCheckOut == reference::checkMessage(cRead.layerNum(), settingsOf(cRead)),
+             printable(strCheckOut));
+  if (nCheck != Err::m_nOK)
+  {
     return 0; // init would fail its check here (an abort in the debug build)
   }
-  FUZZ_CHECK(strCheckOut.empty(), printable(strCheckOut));
   checkAccepted(cRead);
 
   if (listClashes(cRead, strPath, strLabel))

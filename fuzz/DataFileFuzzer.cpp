@@ -5,16 +5,16 @@
 // file with inter-layer prediction and of its file without it. Missing parts
 // are empty files; a part "@dir" is a folder in place of the file.
 //
-// Checked against a model of the reader: the pairs at every frame index
-// (0 where a layer holds no picture or a file ran out), the anchor totals,
-// the message and the result, also for a read that fails half-way.
-#include <algorithm>
-#include <climits>
+// Compared with the reference model's reading: the pairs at every frame
+// index (0 where a layer holds no picture or a file ran out), the anchor
+// totals, standard output and the result, also for a read that fails
+// half-way.
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "Probes.h"
+#include "ReferenceModel.h"
 #include "Scenario.h"
 
 namespace
@@ -32,113 +32,23 @@ const Layout LAYOUTS[] = {{10, 4, {1, 2, 4}}, {7, 3, {1, 3}}, {5, 1, {1, 1, 1, 1
 
 const std::string DIRECTORY_PART = "@dir";
 
-// One "%ld" conversion as the C library makes it, and the reader's verdict.
-class FileModel
+// What the reference model reads from the fuzzed parts.
+reference::ReadOutcome modelRead(const Layout& rcLayout, const std::vector<std::string>& astrParts)
 {
-public:
-  enum Result
-  {
-    VALUE,
-    END,
-    FAILED
-  };
-
-  FileModel(const std::string& strContent, bool bFolder) : m_strText(strContent), m_bFolder(bFolder)
-  {
-  }
-
-  Result next(Int& riValue)
-  {
-    if (m_bFolder)
-    {
-      return FAILED; // the stream opens but every read is an error
-    }
-    while (m_uiPos < m_strText.size() && isSpace(m_strText[m_uiPos]))
-    {
-      m_uiPos++;
-    }
-    if (m_uiPos == m_strText.size())
-    {
-      return END;
-    }
-    const bool bNegative = m_strText[m_uiPos] == '-';
-    if (m_strText[m_uiPos] == '-' || m_strText[m_uiPos] == '+')
-    {
-      m_uiPos++;
-    }
-    long long llMagnitude = 0;
-    size_t    uiDigits = 0;
-    for (; m_uiPos < m_strText.size() && isDigit(m_strText[m_uiPos]); m_uiPos++, uiDigits++)
-    {
-      llMagnitude = std::min(llMagnitude * 10 + (m_strText[m_uiPos] - '0'), 1LL << 40);
-    }
-    const long long llValue = bNegative ? -llMagnitude : llMagnitude;
-    if (uiDigits == 0 || llValue < INT_MIN || llValue > INT_MAX)
-    {
-      return FAILED;
-    }
-    riValue = static_cast<Int>(llValue);
-    return VALUE;
-  }
-
-private:
-  static bool isSpace(char c)
-  {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-  }
-  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-  std::string m_strText;
-  bool        m_bFolder;
-  size_t      m_uiPos = 0;
-};
-
-struct Expected
-{
-  std::vector<std::vector<std::pair<Int, Int>>> aaPairs; ///< [layer][frame index]
-  std::vector<Int>                              aiTotals;
-  std::string                                   strOut;
-  ErrVal                                        nResult = Err::m_nOK;
-};
-
-Expected modelRead(const Layout& rcLayout, const std::vector<std::string>& astrParts)
-{
-  const size_t uiLayers = rcLayout.auiFps.size();
-  Expected     cExpected;
-  cExpected.aaPairs.assign(uiLayers, std::vector<std::pair<Int, Int>>(rcLayout.uiFrameNum));
-  cExpected.aiTotals.assign(uiLayers, 0);
-  for (size_t uiLayer = 0; uiLayer < uiLayers; uiLayer++)
+  reference::Settings cSettings;
+  cSettings.uiFrameNum = rcLayout.uiFrameNum;
+  cSettings.uiInFps = rcLayout.uiInFps;
+  cSettings.auiFps = rcLayout.auiFps;
+  cSettings.afRatio.assign(rcLayout.auiFps.size(), 1.0f);
+  std::vector<std::pair<reference::DataFile, reference::DataFile>> acFiles;
+  for (size_t uiLayer = 0; uiLayer < rcLayout.auiFps.size(); uiLayer++)
   {
     const std::string& strWith = astrParts[2 * uiLayer];
     const std::string& strWithout = astrParts[2 * uiLayer + 1];
-    FileModel          cWith(strWith, strWith == DIRECTORY_PART);
-    FileModel          cWithout(strWithout, strWithout == DIRECTORY_PART);
-    const UInt         uiStep = rcLayout.uiInFps / rcLayout.auiFps[uiLayer];
-    for (UInt uiFrame = 0; uiFrame < rcLayout.uiFrameNum; uiFrame += uiStep)
-    {
-      std::pair<Int, Int>& rPair = cExpected.aaPairs[uiLayer][uiFrame];
-      if (cWith.next(rPair.first) == FileModel::FAILED ||
-          cWithout.next(rPair.second) == FileModel::FAILED)
-      {
-        cExpected.strOut = "\nError when reading input files\n";
-        cExpected.nResult = Err::m_nERR;
-        return cExpected;
-      }
-      for (size_t uiUpper = uiLayer; uiUpper < uiLayers; uiUpper++)
-      {
-        const long long llSum = static_cast<long long>(cExpected.aiTotals[uiUpper]) + rPair.first;
-        if (llSum < INT_MIN || llSum > INT_MAX)
-        {
-          cExpected.strOut =
-              "\nAnchor bits of layer " + std::to_string(uiUpper) + " leave the 32-bit range\n";
-          cExpected.nResult = Err::m_nERR;
-          return cExpected;
-        }
-        cExpected.aiTotals[uiUpper] = static_cast<Int>(llSum);
-      }
-    }
+    acFiles.emplace_back(reference::DataFile{strWith, strWith == DIRECTORY_PART},
+                         reference::DataFile{strWithout, strWithout == DIRECTORY_PART});
   }
-  return cExpected;
+  return reference::readData(cSettings, acFiles);
 }
 
 // The layout as a scenario whose data files hold the fuzzed parts.
@@ -223,18 +133,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   const ErrVal      nRead = cAnalyser.xReadData();
   const std::string strOut = cOutput.out();
 
-  const Expected cExpected = modelRead(rcLayout, astrParts);
-  FUZZ_CHECK(nRead == cExpected.nResult, std::to_string(nRead));
+  const reference::ReadOutcome cExpected = modelRead(rcLayout, astrParts);
+  FUZZ_CHECK((nRead == Err::m_nOK) == cExpected.bOK, std::to_string(nRead));
   FUZZ_CHECK(strOut == cExpected.strOut, printable(strOut));
   for (UInt uiLayer = 0; uiLayer < uiLayers; uiLayer++)
   {
-    FUZZ_CHECK(cAnalyser.totalBits(uiLayer) == cExpected.aiTotals[uiLayer],
+    FUZZ_CHECK(cAnalyser.totalBits(uiLayer) == cExpected.cTables.aiTotals[uiLayer],
                "layer " + std::to_string(uiLayer) + ": total " +
                    std::to_string(cAnalyser.totalBits(uiLayer)) + " instead of " +
-                   std::to_string(cExpected.aiTotals[uiLayer]));
+                   std::to_string(cExpected.cTables.aiTotals[uiLayer]));
     for (UInt uiFrame = 0; uiFrame < rcLayout.uiFrameNum; uiFrame++)
     {
-      const std::pair<Int, Int>& rPair = cExpected.aaPairs[uiLayer][uiFrame];
+      const reference::BitPair& rPair = cExpected.cTables.aaPairs[uiLayer][uiFrame];
       FUZZ_CHECK(cAnalyser.bits(uiLayer, uiFrame, 0) == rPair.first &&
                      cAnalyser.bits(uiLayer, uiFrame, 1) == rPair.second,
                  "layer " + std::to_string(uiLayer) + " frame " + std::to_string(uiFrame) + ": (" +

@@ -5,6 +5,7 @@
 
 #include "Expectations.h"
 #include "LoadedScenario.h"
+#include "ModelOfScenario.h"
 
 namespace
 {
@@ -92,6 +93,18 @@ std::vector<DecisionCase> decisionCases()
          layerFromPairs("1.0", "1", {{217, 217}})}},
        WARNING_LAYER_1 + reportText(1, 16777217, "100.00", 16777217, "100.00", 217, "0.00"),
        {"0\n"}},
+      // 2^23 + 1 bits: single precision holds the anchor and the product
+      // with a ratio of 1.0 exactly, but not the half added to them; the
+      // half added in double keeps the odd budget 8388609. The walk takes
+      // all of it, so the candidate of weight 1 stays out; a budget one bit
+      // larger would let it in.
+      {"odd budget between 2^23 and 2^24 is not rounded up",
+       {"2",
+        "1",
+        "1",
+        {layerFromPairs("1.0", "1", {{8388608, 2}}), layerFromPairs("1.0", "1", {{1, 2}})}},
+       reportText(1, 8388609, "100.00", 8388609, "100.00", 3, "0.00"),
+       {""}},
       {"budget of 1.05 x 10 bits differs between the builds",
        {"2",
         "1",
@@ -120,6 +133,18 @@ std::vector<DecisionCase> decisionCases()
          layerFromPairs("1.5", "1", {{0, 131073}, {0, 131072}})}},
        reportText(1, 524288, "150.00", 655360, "125.00", 393216, "75.00"),
        {"1\n"}},
+      // Budget 2 x 262145 leaves 262145 after the walk: halved once, the
+      // capacity is 131072 and the candidate's weight 262145 rounds down to
+      // 131072, so it still fits (price 2, halved to 1); rounded up it would
+      // not.
+      {"scaled weight rounded down still fits the scaled budget",
+       {"2",
+        "1",
+        "1",
+        {layerFromPairs("1.0", "1", {{262145, 262147}}),
+         layerFromPairs("2.0", "1", {{0, 262145}})}},
+       reportText(1, 262145, "200.00", 524290, "200.00", 262145, "100.00"),
+       {"0\n"}},
       // The picture drops prediction (it needs fewer bits without): with MA
       // 1482 + 43 = 1525, without MA 1482, anchor 43 + 2964 = 3007. In single
       // precision 152500 / 3007 rounds to 50.715000..., shown 50.72, and
@@ -131,6 +156,18 @@ std::vector<DecisionCase> decisionCases()
         "1",
         {layerFromPairs("1.0", "1", {{43, 43}}), layerFromPairs("1.0", "1", {{2964, 1482}})}},
        reportText(1, 3007, "100.00", 1525, "50.72", 1482, "49.28"),
+       {"0\n"}},
+      // The picture drops prediction: with MA 47 + 100, without MA 47,
+      // anchor 160. 47 x 100 = 4700 and 4700 / 160 = 29.375 are exact in
+      // single precision, and the tie shows as 29.38 (14700 / 160 = 91.875
+      // as 91.88); dividing first, 47 / 160 is not exact, and times 100 it
+      // lies below 29.375.
+      {"percentages multiply by 100 before they divide",
+       {"2",
+        "1",
+        "1",
+        {layerFromPairs("1.0", "1", {{100, 100}}), layerFromPairs("1.0", "1", {{60, 47}})}},
+       reportText(1, 160, "100.00", 147, "91.88", 47, "29.38"),
        {"0\n"}},
       // Index 1 is not shared: the walk takes its slot 0 (40), whatever its
       // slot 1 (10), and never decides it. Budget 190 - 150 - 40 leaves 0, so
@@ -154,6 +191,18 @@ std::vector<DecisionCase> decisionCases()
          layerFromPairs("1.03", "1", {{50, 60}, {50, 60}})}},
        reportText(1, 400, "103.00", 410, "102.50", 260, "65.00"),
        {"0\n"}},
+      // The largest frame count the checks accept, with its full tables. Steps
+      // 2^23 and 2^22: layer 0 holds 0 and 8388608, layer 1 four pictures.
+      // Index 8388608 needs fewer bits without prediction; the candidate at
+      // 0 (weight 10, price 90) fits the 10 bits that the walk leaves.
+      {"largest frame count accepted, 2^24",
+       {"2",
+        "16777216",
+        "8388608",
+        {layerFromPairs("1.0", "1", {{100, 100}, {100, 100}}),
+         layerFromPairs("1.0", "2", {{50, 60}, {10, 10}, {50, 40}, {10, 10}})}},
+       reportText(1, 320, "100.00", 320, "100.00", 120, "37.50"),
+       {"0\n8388608\n"}},
       {"all data files empty: anchor 0",
        {"3",
         "4",
@@ -238,6 +287,70 @@ TEST(LayerDecision, SixLayersAreDecidedInOrder)
     EXPECT_EQ(cFolder.read(decisionsName(uiLayer)), "0\n1\n") << uiLayer;
   }
 }
+// Scenarios too large to work out by hand: three to six layers at mixed
+// rates over some dozens of frames, many candidates, scaling in the larger
+// ones. A fixed generator, so that a failure reruns the same scenario.
+std::vector<Scenario> generatedScenarios()
+{
+  unsigned   uiState = 12345;
+  const auto next = [&uiState](unsigned uiBound)
+  {
+    uiState = uiState * 1103515245u + 12345u;
+    return (uiState >> 8) % uiBound;
+  };
+  const char* const     apcRatios[] = {"1.0", "1.05", "1.1", "1.25", "1.5", "2.0"};
+  std::vector<Scenario> acScenarios;
+  for (int iScenario = 0; iScenario < 12; iScenario++)
+  {
+    const unsigned        uiLayers = 3 + next(4);
+    const long long       llScale = iScenario % 3 == 2 ? 1000 : 1;
+    std::vector<unsigned> auiFps = {1 + next(2)};
+    while (auiFps.size() < uiLayers)
+    {
+      auiFps.push_back(auiFps.back() * (1 + next(2)));
+    }
+    const unsigned uiInFps = auiFps.back() * (1 + next(2));
+    const unsigned uiFrames = 20 + next(40);
+    Scenario       cScenario{
+        std::to_string(uiLayers), std::to_string(uiFrames), std::to_string(uiInFps), {}};
+    for (unsigned uiFps : auiFps)
+    {
+      Pairs aPairs;
+      for (unsigned uiFrame = 0; uiFrame < uiFrames; uiFrame += uiInFps / uiFps)
+      {
+        const long long llWith = (100 + next(2000)) * llScale;
+        aPairs.emplace_back(llWith, llWith + (static_cast<long long>(next(1500)) - 300) * llScale);
+      }
+      cScenario.acLayers.push_back(
+          layerFromPairs(apcRatios[next(6)], std::to_string(uiFps), aPairs));
+    }
+    acScenarios.push_back(cScenario);
+  }
+  return acScenarios;
+}
+
+TEST(LayerDecision, LargerScenariosAgreeWithTheReferenceModel)
+{
+  int iScenario = 0;
+  for (const Scenario& rcScenario : generatedScenarios())
+  {
+    SCOPED_TRACE("generated scenario " + std::to_string(iScenario++) + ":\n" +
+                 configText(rcScenario));
+    const ModelRun cModel = modelOfScenario(rcScenario);
+    GTEST_ASSERT_TRUE(cModel.bOK) << cModel.strOut;
+    TempFolder cFolder;
+    writeScenario(cFolder, rcScenario);
+    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
+    expectExit(cResult, 0);
+    EXPECT_EQ(cResult.strOut, BANNER + cModel.strOut);
+    for (size_t uiLayer = 1; uiLayer <= cModel.astrLists.size(); uiLayer++)
+    {
+      EXPECT_EQ(cFolder.read(decisionsName(uiLayer)), cModel.astrLists[uiLayer - 1])
+          << "layer " << uiLayer;
+    }
+  }
+}
+
 TEST(LayerDecision, BudgetsAndSumsBeyond32BitsAreTurnedAway)
 {
   const struct

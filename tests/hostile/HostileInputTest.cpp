@@ -559,6 +559,24 @@ std::vector<HostileCase> hostileCases()
        "",
        FAILED_CHECK,
        251},
+      // Picture 0 of layer 1 keeps prediction (its one extra bit does not fit
+      // a budget the walk uses up) and stands on a chain of 2,000,000,000 bits
+      // below: 2,200,000,000 carried forward. Picture 1's negative count
+      // brings the report's sum without MA back to 1,200,000,000.
+      {"analyser: chain bits carried forward beyond 32 bits",
+       ANALYSER,
+       writes(Scenario{
+           "2",
+           "2",
+           "1",
+           {layerFromPairs("1.0", "1", {{0, 2000000000}, {1000000000, 0}}),
+            layerFromPairs("1.0", "1", {{200000000, 200000001}, {-1000000000, -1000000000}})}}),
+       {"cfg.txt"},
+       reportText(1, 200000000, "100.00", 200000000, "100.00", 1200000000, "600.00") +
+           "\n Error : The bit sums are out of range on layer 1\n",
+       "",
+       FAILED_CHECK,
+       251},
 
       // Decision lists named like another file of the run: refused before
       // anything is read or written.

@@ -1,27 +1,10 @@
 #include "Scenario.h"
 
-#include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
 const char* const BANNER = "**************    VESK DRAV Analyser   **************\n\n";
 const char* const ASSERTION_TEXT = "Assertion `0' failed.";
-
-namespace
-{
-// A NaN (0 bits over an anchor of 0) shows as the program shows it on every processor.
-std::string twoDecimals(float fValue)
-{
-  if (std::isnan(fValue))
-  {
-    return "-nan";
-  }
-  char acText[64];
-  snprintf(acText, sizeof(acText), "%.2f", static_cast<double>(fValue));
-  return acText;
-}
-} // namespace
 
 ScenarioLayer layerFromPairs(const std::string& strRatio, const std::string& strFps,
                              const std::vector<std::pair<long long, long long>>& aPairs)
@@ -119,14 +102,4 @@ std::string reportText(int iLayer, int iAnchorBits, const std::string& strRequir
         << " Theoretical bits without MA : " << iWithoutMA << "\n"
         << " Ratio (theoretical bits without MA/anchor bits) : " << strWithoutRatio << "%\n";
   return cText.str();
-}
-
-std::string reportFromSums(int iLayer, int iAnchorBits, float fRatio, int iWithMA, int iWithoutMA)
-{
-  const float fHundred = 100.0f;
-  const float fAnchorBits = static_cast<float>(iAnchorBits);
-  const float fWithRatio = static_cast<float>(iWithMA) * fHundred / fAnchorBits;
-  const float fWithoutRatio = static_cast<float>(iWithoutMA) * fHundred / fAnchorBits;
-  return reportText(iLayer, iAnchorBits, twoDecimals(fRatio * fHundred), iWithMA,
-                    twoDecimals(fWithRatio), iWithoutMA, twoDecimals(fWithoutRatio));
 }

@@ -58,11 +58,6 @@ std::string reportText(int iLayer, int iAnchorBits, const std::string& strRequir
                        const std::string& strWithRatio, int iWithoutMA,
                        const std::string& strWithoutRatio);
 
-// The same, its three percentages worked out in single precision: the ratio
-// times 100, and each sum times 100 divided by the anchor bits, every step
-// rounded to float, then shown with two decimals.
-std::string reportFromSums(int iLayer, int iAnchorBits, float fRatio, int iWithMA, int iWithoutMA);
-
 // Text of the assertion report the debug build writes on a failed check.
 extern const char* const ASSERTION_TEXT;
 
