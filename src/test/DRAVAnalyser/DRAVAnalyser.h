@@ -12,35 +12,33 @@ struct BitCountFile;
 // Decides, layer by layer, which pictures drop inter-layer prediction.
 class DRAVAnalyser
 {
-protected:
-  // ----- construction: objects come only from create and end in destroy
-  DRAVAnalyser();    ///< every member null
-  ~DRAVAnalyser() {} ///< nothing: destroy releases the tables
-
 public:
+  // ----- lifetime: objects come only from create and end in destroy
+  static ErrVal create(DRAVAnalyser*& rpcDRAVAnalyser); ///< a new analyser, every member null
+  ErrVal init(DRAVParameters* pcDRAVParameters); ///< keeps the settings, reads the data files
+  ErrVal destroy();                              ///< releases the tables, deletes the object
+
   // ----- running
   ErrVal go(); ///< decides and writes layers 1 to the last, in increasing order
 
-  // ----- construction and lifetime
-  ErrVal init(DRAVParameters* pcDRAVParameters); ///< keeps the settings, reads the data files
-  ErrVal destroy();                              ///< releases the tables, deletes the object
-  static ErrVal create(DRAVAnalyser*& rpcDRAVAnalyser); ///< a new analyser, every member null
-
 protected:
-  // ----- one enhancement layer: report, decision list, decision, knapsack
-  ErrVal xPrintLayer(int iLayer);   ///< the layer's report on standard output
-  ErrVal xDumpLayer(int iLayer);    ///< the layer's decision list file
+  DRAVAnalyser();    ///< every member null
+  ~DRAVAnalyser() {} ///< nothing: destroy releases the tables
+
+  // ----- tables and data files
+  ErrVal xInitData(); ///< allocates the tables, all entries 0
+  ErrVal xReadData(); ///< fills the pairs and the anchor totals from every layer's files
+  /// Reads the layer's pictures from its two open files into the pairs and the totals.
+  ErrVal xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCountFile& rcWithout);
+  ErrVal xUninitData(); ///< releases whatever tables exist
+
+  // ----- one enhancement layer: decision, knapsack, report, decision list
   ErrVal xProcessLayer(int iLayer); ///< decides, reports and carries the layer forward
   /// Chooses the candidates of largest total price whose weights fit iBagCubage.
   ErrVal xProcessKnapsack(int iNumber, int* piWeight, int* piPrice, int iBagCubage,
                           int* piDecision);
-
-  // ----- tables and data files
-  ErrVal xUninitData(); ///< releases whatever tables exist
-  ErrVal xReadData();   ///< fills the pairs and the anchor totals from every layer's files
-  ErrVal xInitData();   ///< allocates the tables, all entries 0
-  /// Reads the layer's pictures from its two open files into the pairs and the totals.
-  ErrVal xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCountFile& rcWithout);
+  ErrVal xPrintLayer(int iLayer); ///< the layer's report on standard output
+  ErrVal xDumpLayer(int iLayer);  ///< the layer's decision list file
 
   // ----- steps of the layer decision
   /// ratio × anchor bits of the layer, refused when it leaves the Int range.

@@ -22,32 +22,31 @@ typedef LayerParameters* PLAYERPARAMETERS;
 // Every setting of a run: the command line and the configuration file.
 class DRAVParameters
 {
-protected:
-  // ----- construction and lifetime
-  DRAVParameters();  ///< no records, every count 0
-  ~DRAVParameters(); ///< releases the records left
-
-  // ----- reading and checking
-  ErrVal xReadConfigFile(FILE* pFile); ///< the header and every layer block
-  void   xPrintUsage();                ///< the usage text, then exit status 1
-  /// One optional value, then the rest of its line.
-  ErrVal xReadLine(FILE* pFile, const char* pcFormat, void* pPar);
-  ErrVal xCheck();                                      ///< the value checks, in their order
-  ErrVal xReadName(FILE* pFile, std::string& rstrName); ///< a name line of at most 1023 characters
-  /// Refuses a decision list that is also an input or another layer's list.
-  ErrVal xCheckFileRoles(const Char* pcConfigFile);
-
 public:
-  // ----- construction and lifetime
-  ErrVal        destroy(); ///< releases the records, deletes the object
+  // ----- lifetime: objects come only from create and end in destroy
   static ErrVal create(DRAVParameters*& rpcDRAVParameters); ///< a new, empty parameter set
   ErrVal        init(Int argc, Char** argv);                ///< command line, file, checks, label
+  ErrVal        destroy(); ///< releases the records, deletes the object
 
   // ----- read-only access
   PLAYERPARAMETERS getLayerParameter(UInt uiLayer); ///< the record of a layer below getLayerNum()
   UInt             getFrameNum() { return m_uiFrameNum; }
   UInt             getLayerNum() { return m_uiLayerNum; }
   UInt             getInFps() { return m_uiInFps; }
+
+protected:
+  DRAVParameters();  ///< no records, every count 0
+  ~DRAVParameters(); ///< releases the records left
+
+  // ----- reading and checking, in the order init takes them
+  ErrVal xReadConfigFile(FILE* pFile); ///< the header and every layer block
+  /// One optional value, then the rest of its line.
+  ErrVal xReadLine(FILE* pFile, const char* pcFormat, void* pPar);
+  ErrVal xReadName(FILE* pFile, std::string& rstrName); ///< a name line of at most 1023 characters
+  ErrVal xCheck();                                      ///< the value checks, in their order
+  /// Refuses a decision list that is also an input or another layer's list.
+  ErrVal xCheckFileRoles(const Char* pcConfigFile);
+  void   xPrintUsage(); ///< the usage text, then exit status 1
 
 protected:
   LayerParameters* m_pcLayerParameters; ///< one record per layer, base layer first
