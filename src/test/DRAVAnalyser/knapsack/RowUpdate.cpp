@@ -58,16 +58,21 @@ const RowUpdateEntry g_acRowUpdates[] = {
 };
 const Int g_iRowUpdates = sizeof(g_acRowUpdates) / sizeof(g_acRowUpdates[0]);
 
-RowUpdate selectRowUpdate()
+const RowUpdateEntry& chosenRowUpdate()
 {
   for (Int i = g_iRowUpdates - 1; i > 0; i--)
   {
     if (g_acRowUpdates[i].pfRuns())
     {
-      return g_acRowUpdates[i].pfUpdate;
+      return g_acRowUpdates[i];
     }
   }
-  return updateRowPortable;
+  return g_acRowUpdates[0];
+}
+
+RowUpdate selectRowUpdate()
+{
+  return chosenRowUpdate().pfUpdate;
 }
 
 namespace

@@ -40,7 +40,10 @@ struct RowUpdateEntry
 extern const RowUpdateEntry g_acRowUpdates[];
 extern const Int            g_iRowUpdates;
 
-// The fastest update this processor runs.
+// The implementation the solver uses: the fastest one this processor runs.
+const RowUpdateEntry& chosenRowUpdate();
+
+// Its update.
 RowUpdate selectRowUpdate();
 
 // One item's step over the value row, as the sweep needs it.

@@ -1,9 +1,9 @@
 // The row update with AVX2, 8 capacities a vector; built on x86-64 only.
 #include "RowUpdate.h"
+#include "RowUpdateTarget.h"
 
 #include <algorithm>
 #include <cstring>
-#include <immintrin.h>
 
 namespace
 {
@@ -12,7 +12,7 @@ namespace
 // reading c - w lower down is safe since the walk goes downwards. The N bytes
 // of bits go out in one store, cell c's at byte (c - uiBitBase) / 8.
 template <bool bBits, int N>
-__attribute__((target("avx2"))) inline size_t xSteps(Int* piRow, size_t uiFrom, size_t c,
+DRAV_TARGET_AVX2 inline size_t xSteps(Int* piRow, size_t uiFrom, size_t c,
                                                      size_t uiWeight, Int iPrice, UChar* pucBits,
                                                      size_t uiBitBase)
 {
@@ -50,7 +50,7 @@ __attribute__((target("avx2"))) inline size_t xSteps(Int* piRow, size_t uiFrom, 
 }
 
 template <bool bBits>
-__attribute__((target("avx2"))) inline void xUpdateWhole(Int* piRow, size_t uiFrom, size_t uiEnd,
+DRAV_TARGET_AVX2 inline void xUpdateWhole(Int* piRow, size_t uiFrom, size_t uiEnd,
                                                          size_t uiWeight, Int iPrice,
                                                          UChar* pucBits, size_t uiBitBase)
 {
@@ -62,7 +62,7 @@ __attribute__((target("avx2"))) inline void xUpdateWhole(Int* piRow, size_t uiFr
 // Whole blocks of 8 capacities at or above the weight go 32 and then 8 at a
 // time, from the top down; the capacities between the weight and the first
 // such block one by one; those below the weight stay.
-__attribute__((target("avx2"))) void updateRowAvx2(Int* piRow, size_t uiBegin, size_t uiEnd,
+DRAV_TARGET_AVX2 void DRAV_UPDATE_ROW_AVX2(Int* piRow, size_t uiBegin, size_t uiEnd,
                                                    Int iWeight, Int iPrice, UChar* pucBits)
 {
   const size_t uiWeight = static_cast<size_t>(iWeight);
