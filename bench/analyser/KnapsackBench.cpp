@@ -132,6 +132,36 @@ void registerSolverPerUpdate(bool bSmoke)
   }
 }
 
+typedef bool (*Solver)(Int, const Int*, const Int*, Int, Int*);
+
+bool solveInOnePass(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
+                    Int* piDecision)
+{
+  return solveKnapsackInBlocks(iNumber, piWeight, piPrice, iCapacity, piDecision, iNumber);
+}
+
+bool solveWithFullTable(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
+                        Int* piDecision)
+{
+  return fullTableKnapsack(iNumber, piWeight, piPrice, iCapacity, piDecision);
+}
+
+void benchSolver(benchmark::State& rState, Solver pfSolve, Int iNumber, Int iCapacity, double dLoad)
+{
+  const BenchInstance cInstance = makeBenchInstance(iNumber, iCapacity, dLoad);
+  std::vector<Int>    aiDecision(iNumber);
+  for (auto _ : rState)
+  {
+    if (!pfSolve(iNumber, cInstance.aiWeight.data(), cInstance.aiPrice.data(), iCapacity,
+                 aiDecision.data()))
+    {
+      rState.SkipWithError("out of memory");
+    }
+    benchmark::DoNotOptimize(aiDecision.data());
+  }
+  setCellRate(rState, static_cast<double>(iNumber) * (iCapacity + 1));
+}
+
 void registerAll(bool bSmoke)
 {
   registerRowUpdates(bSmoke);
