@@ -78,7 +78,11 @@ void registerRowUpdates(bool bSmoke)
           benchRowUpdate, rcUpdate.pfUpdate, rcCase);
     }
   }
-  benchmark::AddCustomContext("row update chosen at run time", chosenRowUpdate().pcName);
+  benchmark::AddCustomContext("row update chosen at run time",
+                              std::string(fastestRowUpdate().pcName) + " (the fastest; " +
+                                  widestRowUpdate().pcName + ", the widest, below " +
+                                  std::to_string(static_cast<long long>(TIMED_CHOICE_CELLS)) +
+                                  " table cells)");
 }
 
 // The whole solver with each update, where the sweep cuts the rows into tiles.

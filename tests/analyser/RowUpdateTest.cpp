@@ -37,8 +37,20 @@ TEST(KnapsackRow, SolverWithEveryUpdateThisProcessorRunsMatchesFullTable)
   }
 }
 
-TEST(KnapsackRow, ChosenUpdateIsOneThisProcessorRuns)
+// Small solves take the widest vectors without timing anything; large ones
+// the fastest update; both are updates this processor runs, and the widest
+// is the last such entry of the table.
+TEST(KnapsackRow, SmallSolvesTakeTheWidestUpdateLargeOnesTheFastest)
 {
-  EXPECT_TRUE(chosenRowUpdate().pfRuns()) << chosenRowUpdate().pcName;
-  EXPECT_EQ(selectRowUpdate(), chosenRowUpdate().pfUpdate);
+  Int iLastRunning = 0;
+  for (Int i = 0; i < g_iRowUpdates; i++)
+  {
+    iLastRunning = g_acRowUpdates[i].pfRuns() ? i : iLastRunning;
+  }
+  EXPECT_EQ(&widestRowUpdate(), &g_acRowUpdates[iLastRunning]);
+  EXPECT_TRUE(fastestRowUpdate().pfRuns()) << fastestRowUpdate().pcName;
+  EXPECT_EQ(selectRowUpdate(0), widestRowUpdate().pfUpdate);
+  EXPECT_EQ(selectRowUpdate(TIMED_CHOICE_CELLS - 1), widestRowUpdate().pfUpdate);
+  EXPECT_EQ(selectRowUpdate(TIMED_CHOICE_CELLS), fastestRowUpdate().pfUpdate);
+  EXPECT_EQ(selectRowUpdate(1e12), fastestRowUpdate().pfUpdate);
 }

@@ -381,7 +381,8 @@ bool solveKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCa
 bool solveKnapsackWithin(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
                          Int* piDecision, size_t uiBitBytes)
 {
-  return solveWithin(selectRowUpdate(), iNumber, piWeight, piPrice, iCapacity, piDecision,
+  const double dCells = static_cast<double>(iNumber) * (iCapacity + 1.0);
+  return solveWithin(selectRowUpdate(dCells), iNumber, piWeight, piPrice, iCapacity, piDecision,
                      uiBitBytes);
 }
 
@@ -409,5 +410,6 @@ bool solveKnapsackInBlocks(Int iNumber, const Int* piWeight, const Int* piPrice,
   }
   aiBlockStart[iBlocks] = iNumber;
   const Items cItems = {piWeight, piPrice, iCapacity, acReach.get()};
-  return solveOverBlocks(selectRowUpdate(), cItems, piDecision, aiBlockStart.get(), iBlocks);
+  const double dCells = static_cast<double>(iNumber) * (iCapacity + 1.0);
+  return solveOverBlocks(selectRowUpdate(dCells), cItems, piDecision, aiBlockStart.get(), iBlocks);
 }
