@@ -34,9 +34,9 @@ struct Instance
 
 Instance decode(ByteReader& rcInput)
 {
-  Instance     cInstance;
-  const Int    iNumber = 1 + static_cast<Int>(rcInput.below(MAX_ITEMS));
-  const Int    iCapacity = static_cast<Int>(rcInput.below(MAX_CAPACITY + 1));
+  Instance       cInstance;
+  const Int      iNumber = 1 + static_cast<Int>(rcInput.below(MAX_ITEMS));
+  const Int      iCapacity = static_cast<Int>(rcInput.below(MAX_CAPACITY + 1));
   const uint32_t auiWeightRange[] = {4, 20, 64, static_cast<uint32_t>(iCapacity) + 3};
   const uint32_t auiPriceRange[] = {1, 2, 40, 1000};
   const uint32_t uiWeights = auiWeightRange[rcInput.below(4)];

@@ -86,8 +86,7 @@ void registerRowUpdates(bool bSmoke)
 }
 
 // The whole solver with each update, where the sweep cuts the rows into tiles.
-void benchSolverWithUpdate(benchmark::State& rState, RowUpdate pfUpdate, Int iNumber,
-                           Int iCapacity)
+void benchSolverWithUpdate(benchmark::State& rState, RowUpdate pfUpdate, Int iNumber, Int iCapacity)
 {
   const BenchInstance cInstance = makeBenchInstance(iNumber, iCapacity, 3.0);
   std::vector<Int>    aiDecision(iNumber);
@@ -124,12 +123,11 @@ void registerSolverPerUpdate(bool bSmoke)
       {
         continue;
       }
-      benchmark::RegisterBenchmark(("SolverWith/" + std::string(rcUpdate.pcName) + "/" +
-                                    std::to_string(rcSize.iNumber) + "/" +
-                                    std::to_string(rcSize.iCapacity) + "/load3")
-                                       .c_str(),
-                                   benchSolverWithUpdate, rcUpdate.pfUpdate, rcSize.iNumber,
-                                   rcSize.iCapacity)
+      benchmark::RegisterBenchmark(
+          ("SolverWith/" + std::string(rcUpdate.pcName) + "/" + std::to_string(rcSize.iNumber) +
+           "/" + std::to_string(rcSize.iCapacity) + "/load3")
+              .c_str(),
+          benchSolverWithUpdate, rcUpdate.pfUpdate, rcSize.iNumber, rcSize.iCapacity)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
     }

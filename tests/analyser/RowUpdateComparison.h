@@ -162,9 +162,9 @@ inline void expectSolverSameAsFullTable(RowUpdate pfUpdate)
   std::mt19937 cGenerator(11);
   for (int iRound = 0; iRound < 120; iRound++)
   {
-    const int        iNumber = std::uniform_int_distribution<int>(1, 60)(cGenerator);
-    const int        iCapacity = std::uniform_int_distribution<int>(0, iRound % 4 == 0 ? 9000 : 700)(
-        cGenerator);
+    const int iNumber = std::uniform_int_distribution<int>(1, 60)(cGenerator);
+    const int iCapacity =
+        std::uniform_int_distribution<int>(0, iRound % 4 == 0 ? 9000 : 700)(cGenerator);
     const int        iMaxWeight = iRound % 3 == 0 ? 20 : std::max(1, iCapacity / 4);
     const bool       bTies = iRound % 5 == 0;
     std::vector<int> aiWeight(iNumber);
@@ -180,9 +180,9 @@ inline void expectSolverSameAsFullTable(RowUpdate pfUpdate)
     std::vector<int> aiDecision(iNumber, -1);
     fullTableKnapsack(iNumber, aiWeight.data(), aiPrice.data(), iCapacity, aiExpected.data());
     GTEST_ASSERT_TRUE(solveKnapsackWithRowUpdate(pfUpdate, iNumber, aiWeight.data(), aiPrice.data(),
-                                           iCapacity, aiDecision.data()));
-    ASSERT_EQ(aiDecision, aiExpected) << "round " << iRound << ": " << iNumber
-                                      << " items, capacity " << iCapacity;
+                                                 iCapacity, aiDecision.data()));
+    ASSERT_EQ(aiDecision, aiExpected)
+        << "round " << iRound << ": " << iNumber << " items, capacity " << iCapacity;
   }
 }
 

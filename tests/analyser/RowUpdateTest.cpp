@@ -20,7 +20,8 @@ TEST(KnapsackRow, EveryVectorUpdateThisProcessorRunsMatchesPortableOne)
   }
   if (iCompared == 0)
   {
-    GTEST_SKIP() << "this processor runs no vectorised row update: only the emulated ones are compared";
+    GTEST_SKIP()
+        << "this processor runs no vectorised row update: only the emulated ones are compared";
   }
 }
 

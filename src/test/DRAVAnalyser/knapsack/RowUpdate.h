@@ -33,7 +33,7 @@ struct RowUpdateEntry
 {
   const char* pcName; ///< "portable", "avx2", "avx512"
   RowUpdate   pfUpdate;
-  bool (*pfRuns)();   ///< whether this processor has its instructions
+  bool (*pfRuns)(); ///< whether this processor has its instructions
 };
 
 // Every implementation built here, slowest first; the portable one always.

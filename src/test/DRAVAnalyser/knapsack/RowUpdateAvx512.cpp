@@ -1,4 +1,5 @@
-// The row update with AVX-512, 16 capacities a vector; built on x86-64 only.
+// The row update with AVX-512, 16 capacities a vector; built on x86-64, and
+// for the tests once more on emulated vectors (RowUpdateTarget.h).
 #include "RowUpdate.h"
 #include "RowUpdateTarget.h"
 
@@ -63,9 +64,9 @@ DRAV_TARGET_AVX512 inline void xEight(Int* piRow, size_t c, size_t uiWeight, Int
 {
   Int*          piCell = piRow + c;
   const __m256i vLeft = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(piCell));
-  const __m256i vTaken = _mm256_add_epi32(
-      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(piCell - uiWeight)),
-      _mm256_set1_epi32(iPrice));
+  const __m256i vTaken =
+      _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(piCell - uiWeight)),
+                       _mm256_set1_epi32(iPrice));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(piCell), _mm256_max_epi32(vLeft, vTaken));
   if (bBits)
   {

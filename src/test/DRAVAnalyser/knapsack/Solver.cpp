@@ -409,7 +409,7 @@ bool solveKnapsackInBlocks(Int iNumber, const Int* piWeight, const Int* piPrice,
     aiBlockStart[iBlock] = iBlock * iBlockItems;
   }
   aiBlockStart[iBlocks] = iNumber;
-  const Items cItems = {piWeight, piPrice, iCapacity, acReach.get()};
+  const Items  cItems = {piWeight, piPrice, iCapacity, acReach.get()};
   const double dCells = static_cast<double>(iNumber) * (iCapacity + 1.0);
   return solveOverBlocks(selectRowUpdate(dCells), cItems, piDecision, aiBlockStart.get(), iBlocks);
 }
