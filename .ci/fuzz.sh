@@ -28,7 +28,7 @@ esac
 
 build=${DRAV_FUZZ_BUILD:-build/fuzz}
 out=${DRAV_FUZZ_OUT:-build/fuzz-runs}
-targets=(config data_files layer_decision samplediff)
+targets=(config data_files layer_decision knapsack samplediff)
 
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"

@@ -12,6 +12,7 @@
 #include "FullTableKnapsack.h"
 #include "knapsack/Knapsack.h"
 #include "knapsack/RowUpdate.h"
+#include "knapsack/SolverTesting.h"
 
 namespace
 {
@@ -21,21 +22,116 @@ void setCellRate(benchmark::State& rState, double dCellsPerIteration)
       benchmark::Counter(dCellsPerIteration * rState.iterations(), benchmark::Counter::kIsRate);
 }
 
-void benchRowUpdate(benchmark::State& rState, RowUpdate pfUpdate, size_t uiCells)
+// One call of the update over the cells uiBegin .. uiEnd-1 of a row, again
+// and again in place.
+struct KernelCase
 {
-  std::vector<Int> aiRow(uiCells);
-  for (size_t c = 0; c < uiCells; c++)
+  const char* pcLabel;
+  size_t      uiBegin;
+  size_t      uiEnd;
+  Int         iWeight;
+  bool        bBits;
+  bool        bSmoke;
+};
+
+void benchRowUpdate(benchmark::State& rState, RowUpdate pfUpdate, KernelCase cCase)
+{
+  std::vector<Int> aiRow(cCase.uiEnd);
+  for (size_t c = 0; c < cCase.uiEnd; c++)
   {
     aiRow[c] = static_cast<Int>(c / 3);
   }
-  std::vector<UChar> aucBits(uiCells / 8);
+  std::vector<UChar> aucBits((cCase.uiEnd - cCase.uiBegin) / 8);
+  UChar*             pucBits = cCase.bBits ? aucBits.data() : nullptr;
   for (auto _ : rState)
   {
-    pfUpdate(aiRow.data(), 0, uiCells, 1000, 1, aucBits.data());
+    pfUpdate(aiRow.data(), cCase.uiBegin, cCase.uiEnd, cCase.iWeight, 1, pucBits);
     benchmark::DoNotOptimize(aiRow.data());
     benchmark::ClobberMemory();
   }
-  setCellRate(rState, static_cast<double>(uiCells));
+  setCellRate(rState, static_cast<double>(cCase.uiEnd - cCase.uiBegin));
+}
+
+// Each implementation that the processor runs, on whole rows and on the
+// 2,048-cell tiles of the sweep, with and without bits; the tile starts and
+// ends off a multiple of 16 cells, as half the sweep's calls do.
+void registerRowUpdates(bool bSmoke)
+{
+  const KernelCase acCases[] = {
+      {"4096", 0, 4096, 1000, true, true},
+      {"262144", 0, 262144, 1000, true, false},
+      {"262144/nobits/w6", 0, 262144, 6, false, false},
+      {"tile/bits/w6", 2056, 4104, 6, true, true},
+      {"tile/nobits/w6", 2056, 4104, 6, false, true},
+  };
+  for (const KernelCase& rcCase : acCases)
+  {
+    for (Int i = 0; i < g_iRowUpdates; i++)
+    {
+      const RowUpdateEntry& rcUpdate = g_acRowUpdates[i];
+      if ((bSmoke && !rcCase.bSmoke) || !rcUpdate.pfRuns())
+      {
+        continue;
+      }
+      benchmark::RegisterBenchmark(
+          ("RowUpdate/" + std::string(rcUpdate.pcName) + "/" + rcCase.pcLabel).c_str(),
+          benchRowUpdate, rcUpdate.pfUpdate, rcCase);
+    }
+  }
+  benchmark::AddCustomContext("row update chosen at run time",
+                              std::string(fastestRowUpdate().pcName) + " (the fastest; " +
+                                  widestRowUpdate().pcName + ", the widest, below " +
+                                  std::to_string(static_cast<long long>(TIMED_CHOICE_CELLS)) +
+                                  " table cells)");
+}
+
+// The whole solver with each update, where the sweep cuts the rows into tiles.
+void benchSolverWithUpdate(benchmark::State& rState, RowUpdate pfUpdate, Int iNumber, Int iCapacity)
+{
+  const BenchInstance cInstance = makeBenchInstance(iNumber, iCapacity, 3.0);
+  std::vector<Int>    aiDecision(iNumber);
+  for (auto _ : rState)
+  {
+    if (!solveKnapsackWithRowUpdate(pfUpdate, iNumber, cInstance.aiWeight.data(),
+                                    cInstance.aiPrice.data(), iCapacity, aiDecision.data()))
+    {
+      rState.SkipWithError("out of memory");
+    }
+    benchmark::DoNotOptimize(aiDecision.data());
+  }
+  setCellRate(rState, static_cast<double>(iNumber) * (iCapacity + 1));
+}
+
+// The two layers, 3,000 and 100,000 candidates near the largest
+// capacity; the portable update only on the smaller (it takes half a minute
+// a run on the larger).
+void registerSolverPerUpdate(bool bSmoke)
+{
+  const struct
+  {
+    Int  iNumber;
+    Int  iCapacity;
+    bool bPortableToo;
+  } acSizes[] = {{300, 65536, true}, {3000, 262144, true}, {100000, 262144, false}};
+  for (const auto& rcSize : acSizes)
+  {
+    for (Int i = 0; i < g_iRowUpdates; i++)
+    {
+      const RowUpdateEntry& rcUpdate = g_acRowUpdates[i];
+      if ((bSmoke != (rcSize.iNumber == 300)) || !rcUpdate.pfRuns() ||
+          (!rcSize.bPortableToo && rcUpdate.pfUpdate == updateRowPortable))
+      {
+        continue;
+      }
+      benchmark::RegisterBenchmark(
+          ("SolverWith/" + std::string(rcUpdate.pcName) + "/" + std::to_string(rcSize.iNumber) +
+           "/" + std::to_string(rcSize.iCapacity) + "/load3")
+              .c_str(),
+          benchSolverWithUpdate, rcUpdate.pfUpdate, rcSize.iNumber, rcSize.iCapacity)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
+  }
 }
 
 typedef bool (*Solver)(Int, const Int*, const Int*, Int, Int*);
@@ -70,32 +166,8 @@ void benchSolver(benchmark::State& rState, Solver pfSolve, Int iNumber, Int iCap
 
 void registerAll(bool bSmoke)
 {
-  const std::vector<size_t> auiCells =
-      bSmoke ? std::vector<size_t>{4096} : std::vector<size_t>{4096, 262144};
-  for (size_t uiCells : auiCells)
-  {
-    const struct
-    {
-      const char* pcName;
-      RowUpdate   pfUpdate;
-      bool        bRuns;
-    } acUpdates[] = {
-        {"portable", updateRowPortable, true},
-#ifdef DRAV_KNAPSACK_X86_ROWS
-        {"avx2", updateRowAvx2, __builtin_cpu_supports("avx2") != 0},
-        {"avx512", updateRowAvx512, __builtin_cpu_supports("avx512f") != 0},
-#endif
-    };
-    for (const auto& rcUpdate : acUpdates)
-    {
-      if (rcUpdate.bRuns)
-      {
-        benchmark::RegisterBenchmark(
-            ("RowUpdate/" + std::string(rcUpdate.pcName) + "/" + std::to_string(uiCells)).c_str(),
-            benchRowUpdate, rcUpdate.pfUpdate, uiCells);
-      }
-    }
-  }
+  registerRowUpdates(bSmoke);
+  registerSolverPerUpdate(bSmoke);
 
   const struct
   {

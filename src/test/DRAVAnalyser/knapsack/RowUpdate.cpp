@@ -1,5 +1,5 @@
-// The portable row update, the choice of update at run time, and the sweep
-// that applies several items' updates tile by tile.
+// The portable row update, the table of every implementation built, and the
+// sweep that applies several items' updates tile by tile.
 #include "RowUpdate.h"
 
 #include <algorithm>
@@ -57,18 +57,6 @@ const RowUpdateEntry g_acRowUpdates[] = {
 #endif
 };
 const Int g_iRowUpdates = sizeof(g_acRowUpdates) / sizeof(g_acRowUpdates[0]);
-
-RowUpdate selectRowUpdate()
-{
-  for (Int i = g_iRowUpdates - 1; i > 0; i--)
-  {
-    if (g_acRowUpdates[i].pfRuns())
-    {
-      return g_acRowUpdates[i].pfUpdate;
-    }
-  }
-  return updateRowPortable;
-}
 
 namespace
 {

@@ -33,15 +33,30 @@ struct RowUpdateEntry
 {
   const char* pcName; ///< "portable", "avx2", "avx512"
   RowUpdate   pfUpdate;
-  bool (*pfRuns)();   ///< whether this processor has its instructions
+  bool (*pfRuns)(); ///< whether this processor has its instructions
 };
 
 // Every implementation built here, slowest first; the portable one always.
 extern const RowUpdateEntry g_acRowUpdates[];
 extern const Int            g_iRowUpdates;
 
-// The fastest update this processor runs.
-RowUpdate selectRowUpdate();
+// The update of the widest vectors that this processor runs.
+const RowUpdateEntry& widestRowUpdate();
+
+// The fastest update here: where more than one vectorised update runs, each
+// is timed once per process, on the first call (about a tenth of a
+// millisecond), since the widest is not always the fastest.
+const RowUpdateEntry& fastestRowUpdate();
+
+// Table cells (items x (capacity + 1)) from which a solve takes the fastest
+// update: about 10 ms of work, so that the timing costs at most about 1%
+// and a small run never pays for it.
+const double TIMED_CHOICE_CELLS = 134217728.0;
+
+// The update for a solve of about dCells table cells: the fastest from
+// TIMED_CHOICE_CELLS on, the widest below (and without a size). Every update
+// leaves the same cells and bits, so this choice changes the speed alone.
+RowUpdate selectRowUpdate(double dCells = 0);
 
 // One item's step over the value row, as the sweep needs it.
 struct SweepItem

@@ -1,9 +1,10 @@
-// The row update with AVX2, 8 capacities a vector; built on x86-64 only.
+// The row update with AVX2, 8 capacities a vector; built on x86-64, and for
+// the tests once more on emulated vectors (RowUpdateTarget.h).
 #include "RowUpdate.h"
+#include "RowUpdateTarget.h"
 
 #include <algorithm>
 #include <cstring>
-#include <immintrin.h>
 
 namespace
 {
@@ -12,9 +13,8 @@ namespace
 // reading c - w lower down is safe since the walk goes downwards. The N bytes
 // of bits go out in one store, cell c's at byte (c - uiBitBase) / 8.
 template <bool bBits, int N>
-__attribute__((target("avx2"))) inline size_t xSteps(Int* piRow, size_t uiFrom, size_t c,
-                                                     size_t uiWeight, Int iPrice, UChar* pucBits,
-                                                     size_t uiBitBase)
+DRAV_TARGET_AVX2 inline size_t xSteps(Int* piRow, size_t uiFrom, size_t c, size_t uiWeight,
+                                      Int iPrice, UChar* pucBits, size_t uiBitBase)
 {
   const __m256i vPrice = _mm256_set1_epi32(iPrice);
   while (c >= uiFrom + 8 * N)
@@ -50,9 +50,8 @@ __attribute__((target("avx2"))) inline size_t xSteps(Int* piRow, size_t uiFrom, 
 }
 
 template <bool bBits>
-__attribute__((target("avx2"))) inline void xUpdateWhole(Int* piRow, size_t uiFrom, size_t uiEnd,
-                                                         size_t uiWeight, Int iPrice,
-                                                         UChar* pucBits, size_t uiBitBase)
+DRAV_TARGET_AVX2 inline void xUpdateWhole(Int* piRow, size_t uiFrom, size_t uiEnd, size_t uiWeight,
+                                          Int iPrice, UChar* pucBits, size_t uiBitBase)
 {
   size_t c = xSteps<bBits, 4>(piRow, uiFrom, uiEnd, uiWeight, iPrice, pucBits, uiBitBase);
   xSteps<bBits, 1>(piRow, uiFrom, c, uiWeight, iPrice, pucBits, uiBitBase);
@@ -62,8 +61,8 @@ __attribute__((target("avx2"))) inline void xUpdateWhole(Int* piRow, size_t uiFr
 // Whole blocks of 8 capacities at or above the weight go 32 and then 8 at a
 // time, from the top down; the capacities between the weight and the first
 // such block one by one; those below the weight stay.
-__attribute__((target("avx2"))) void updateRowAvx2(Int* piRow, size_t uiBegin, size_t uiEnd,
-                                                   Int iWeight, Int iPrice, UChar* pucBits)
+DRAV_TARGET_AVX2 void DRAV_UPDATE_ROW_AVX2(Int* piRow, size_t uiBegin, size_t uiEnd, Int iWeight,
+                                           Int iPrice, UChar* pucBits)
 {
   const size_t uiWeight = static_cast<size_t>(iWeight);
   const size_t uiWhole = std::min(uiEnd, std::max(uiBegin, (uiWeight + 7) / 8 * 8));

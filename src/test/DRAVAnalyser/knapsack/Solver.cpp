@@ -12,6 +12,7 @@
 
 #include "Knapsack.h"
 #include "RowUpdate.h"
+#include "SolverTesting.h"
 
 namespace
 {
@@ -312,9 +313,9 @@ void traceBack(RowUpdate pfUpdate, const Items& rcItems, const Layout& rcLayout,
 // The knapsack over the items split into blocks, with piBlockStart[0] = 0
 // and piBlockStart[iBlocks] = iNumber. One block's decision bits are held at
 // a time. Returns false when its working memory cannot be had.
-bool solveOverBlocks(const Items& rcItems, Int* piDecision, const Int* piBlockStart, Int iBlocks)
+bool solveOverBlocks(RowUpdate pfUpdate, const Items& rcItems, Int* piDecision,
+                     const Int* piBlockStart, Int iBlocks)
 {
-  static const RowUpdate    s_pfUpdateRow = selectRowUpdate();
   std::unique_ptr<size_t[]> auiKeptOffset(new (std::nothrow) size_t[iBlocks]);
   if (!auiKeptOffset)
   {
@@ -336,20 +337,13 @@ bool solveOverBlocks(const Items& rcItems, Int* piDecision, const Int* piBlockSt
   Int* piRow = alignRow(aiRowCells.get());
   std::fill(piRow, piRow + 8, 0); // state n: no item, every capacity worth 0
 
-  passForward(s_pfUpdateRow, rcItems, cLayout, piRow, aiKept.get(), aucBits.get());
-  traceBack(s_pfUpdateRow, rcItems, cLayout, piRow, aiKept.get(), aucBits.get(), piDecision);
+  passForward(pfUpdate, rcItems, cLayout, piRow, aiKept.get(), aucBits.get());
+  traceBack(pfUpdate, rcItems, cLayout, piRow, aiKept.get(), aucBits.get(), piDecision);
   return true;
 }
-} // namespace
 
-bool solveKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-                   Int* piDecision)
-{
-  return solveKnapsackWithin(iNumber, piWeight, piPrice, iCapacity, piDecision, KNAPSACK_BIT_BYTES);
-}
-
-bool solveKnapsackWithin(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-                         Int* piDecision, size_t uiBitBytes)
+bool solveWithin(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, const Int* piPrice,
+                 Int iCapacity, Int* piDecision, size_t uiBitBytes)
 {
   std::unique_ptr<Reach[]> acReach(new (std::nothrow) Reach[iNumber + 1]);
   std::unique_ptr<Int[]>   aiBlockStart(new (std::nothrow) Int[iNumber + 1]);
@@ -374,7 +368,29 @@ bool solveKnapsackWithin(Int iNumber, const Int* piWeight, const Int* piPrice, I
     uiHeld += uiBytes;
   }
   aiBlockStart[iBlocks] = iNumber;
-  return solveOverBlocks(cItems, piDecision, aiBlockStart.get(), iBlocks);
+  return solveOverBlocks(pfUpdate, cItems, piDecision, aiBlockStart.get(), iBlocks);
+}
+} // namespace
+
+bool solveKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
+                   Int* piDecision)
+{
+  return solveKnapsackWithin(iNumber, piWeight, piPrice, iCapacity, piDecision, KNAPSACK_BIT_BYTES);
+}
+
+bool solveKnapsackWithin(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
+                         Int* piDecision, size_t uiBitBytes)
+{
+  const double dCells = static_cast<double>(iNumber) * (iCapacity + 1.0);
+  return solveWithin(selectRowUpdate(dCells), iNumber, piWeight, piPrice, iCapacity, piDecision,
+                     uiBitBytes);
+}
+
+bool solveKnapsackWithRowUpdate(RowUpdate pfUpdate, Int iNumber, const Int* piWeight,
+                                const Int* piPrice, Int iCapacity, Int* piDecision)
+{
+  return solveWithin(pfUpdate, iNumber, piWeight, piPrice, iCapacity, piDecision,
+                     KNAPSACK_BIT_BYTES);
 }
 
 bool solveKnapsackInBlocks(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
@@ -393,6 +409,7 @@ bool solveKnapsackInBlocks(Int iNumber, const Int* piWeight, const Int* piPrice,
     aiBlockStart[iBlock] = iBlock * iBlockItems;
   }
   aiBlockStart[iBlocks] = iNumber;
-  const Items cItems = {piWeight, piPrice, iCapacity, acReach.get()};
-  return solveOverBlocks(cItems, piDecision, aiBlockStart.get(), iBlocks);
+  const Items  cItems = {piWeight, piPrice, iCapacity, acReach.get()};
+  const double dCells = static_cast<double>(iNumber) * (iCapacity + 1.0);
+  return solveOverBlocks(selectRowUpdate(dCells), cItems, piDecision, aiBlockStart.get(), iBlocks);
 }
