@@ -7,8 +7,8 @@
 #  - one with more (the rest ignored),
 #  - a frame count that is a layer's own number of pictures rather than the input's,
 #  - a value line whose token is read as less than it says (59.94 as 59, 1,05 as 1).
-# A decision list that is also the configuration, a bit count file or a lower layer's list is
-# compared by the analyser's rules (links followed; device and inode, or folder and last name).
+# It also refuses a decision list that is the configuration, a bit count file or a lower layer's
+# list, by the analyser's rules (links followed; device and inode, or folder and last name).
 #
 #   scripts/check-inputs.sh CONFIG [LABEL]
 #
