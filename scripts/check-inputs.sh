@@ -7,6 +7,8 @@
 #  - one with more (the rest ignored),
 #  - a frame count that is a layer's own number of pictures rather than the input's,
 #  - a value line whose token is read as less than it says (59.94 as 59, 1,05 as 1).
+# It also refuses a decision list that is the configuration, a bit count file or a lower layer's
+# list, by the analyser's rules (links followed; device and inode, or folder and last name).
 #
 #   scripts/check-inputs.sh CONFIG [LABEL]
 #
@@ -20,14 +22,16 @@ if [ $# -lt 1 ] || [ $# -gt 2 ]; then
   exit 2
 fi
 config=$1
-. "$(dirname "$0")/lib/configuration.sh"
+lib=$(dirname "$0")/lib
+. "$lib/configuration.sh"
 if [ ! -r "$config" ] || [ -d "$config" ]; then
   echo "refused: \"Cannot open config file \"$config\"\" (status 1)"
   echo "1 flagged"
   exit 1
 fi
 
-read_configuration "$config" | awk -v config="$config" -v label="${2-}" -v labelled=$(($# - 1)) -v q="'" '
+read_configuration "$config" | awk -v config="$config" -v label="${2-}" -v labelled=$(($# - 1)) -v q="'" \
+  -v same_file="$lib/same-file.sh" '
   $1 == "error" {
     unreadable = 1; line = $2; $1 = $2 = ""; sub(/^ +/, "")
     refuse("Error while reading from config file \"" config "\"", "status 1",
@@ -47,7 +51,9 @@ read_configuration "$config" | awk -v config="$config" -v label="${2-}" -v label
     as_read("tolerable ratio of layer " k, $8, ratio[k]); as_read("frame rate of layer " k, $9, fps[k])
   }
   END {
+    before = flagged
     check_values()
+    if (flagged == before) check_lists()
     for (k = 0; k < blocks; k++) {
       step = (fps[k] > 0 && rate % fps[k] == 0) ? rate / fps[k] : 0
       pictures = step ? int((frames + step - 1) / step) : 0
@@ -103,6 +109,38 @@ read_configuration "$config" | awk -v config="$config" -v label="${2-}" -v label
         return refuse("Invalidated fps parameters", invalid, "the rate " fps[k] " of layer " k \
                       " does not divide the input rate " rate)
     }
+  }
+
+  # The analyser refuses, after the value checks, a decision list of layer 1 up that is another
+  # file of its run: it names the first of them, in the order the configuration names them.
+  function check_lists(  k, j, n, role, name) {
+    if (unreadable) return
+    n = 0
+    role[++n] = "the configuration file"; name[n] = config
+    for (j = 0; j < blocks; j++) {
+      role[++n] = "the bit count file without inter-layer prediction of layer " j; name[n] = without[j]
+      role[++n] = "the bit count file with inter-layer prediction of layer " j; name[n] = with[j]
+    }
+    for (k = 1; k < blocks; k++) {
+      # A FIFO or a device holds nothing to lose.
+      if (system("test ! -e " quoted(list[k]) " || test -f " quoted(list[k])) == 0) {
+        for (j = 1; j <= n; j++) {
+          if (system("sh " quoted(same_file) " " quoted(list[k]) " " quoted(name[j])) == 0)
+            return refuse("Decision list of layer " k " \"" list[k] "\" is also " role[j] " \"" name[j] "\"",
+                          "release status 254, debug build aborts",
+                          j <= 2 * blocks + 1 ? "the list would be written over it after it is read" \
+                                              : "the list would replace it")
+        }
+      }
+      role[++n] = "the decision list of layer " k; name[n] = list[k]
+    }
+  }
+  # The text as one word of a shell command.
+  function quoted(text,  parts, count, i, out) {
+    count = split(text, parts, q)
+    out = parts[1]
+    for (i = 2; i <= count; i++) out = out q "\\" q q parts[i]
+    return q out q
   }
 
   # Counts the values of one bit count file and finds the first one the analyser cannot read

@@ -109,6 +109,11 @@ a value beyond 32 bits|printf '1\n2\n3000000000\n' >big.txt; sed 's#bits/l0_with
 a folder in place of a bit count file|mkdir -p folder; sed 's#bits/l1_without_ilp.txt#folder#' three_layers.cfg >cfg|1|refused: "Error when reading input files" (release status 252, debug build aborts): "folder" of layer 1 is a folder
 a last line without its line feed|head -c -1 three_layers.cfg >cfg|1|refused: "Error while reading from config file "cfg"" (status 1): line 27: the last line does not end with a line feed
 a word in place of the frame count|sed '4s/^300 /frames/' three_layers.cfg >cfg|1|refused: "Error while reading from config file "cfg"" (status 1): line 4: "frames" is no whole number
+a decision list that is a bit count file spelt with ./|sed 's#^l1_decisions.txt#./bits/l1_with_ilp.txt#' three_layers.cfg >cfg|1|refused: "Decision list of layer 1 "./bits/l1_with_ilp.txt" is also the bit count file with inter-layer prediction of layer 1 "bits/l1_with_ilp.txt"" (release status 254, debug build aborts): the list would be written over it after it is read
+a decision list that is a hard link to a bit count file|ln -f bits/l2_without_ilp.txt hard.txt; sed 's#^l2_decisions.txt#hard.txt#' three_layers.cfg >cfg|1|refused: "Decision list of layer 2 "hard.txt" is also the bit count file without inter-layer prediction of layer 2 "bits/l2_without_ilp.txt"" (release status 254, debug build aborts): the list would be written over it after it is read
+a decision list that is the configuration file|sed 's#^l2_decisions.txt#cfg#' three_layers.cfg >cfg|1|refused: "Decision list of layer 2 "cfg" is also the configuration file "cfg"" (release status 254, debug build aborts): the list would be written over it after it is read
+two spellings of one new decision list|rm -f l1_decisions.txt; sed 's#^l2_decisions.txt#./l1_decisions.txt#' three_layers.cfg >cfg|1|refused: "Decision list of layer 2 "./l1_decisions.txt" is also the decision list of layer 1 "l1_decisions.txt"" (release status 254, debug build aborts): the list would replace it
+/dev/null as every decision list holds nothing to lose|sed 's#^l[12]_decisions.txt#/dev/null#' three_layers.cfg >cfg|0|nothing flagged
 EOF
   # The label goes before the last "." of every name, as the analyser puts it.
   status=0
