@@ -33,19 +33,7 @@ command -v gnuplot >/dev/null || {
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-read_configuration "$config" >"$work/config.txt"
-if grep -q '^error' "$work/config.txt"; then
-  echo "$0: DRAVAnalyser cannot read \"$config\": line $(sed -n 's/^error //p' "$work/config.txt")" >&2
-  exit 1
-fi
-case $layer in
-'' | *[!0-9]*) layer=-1 ;;
-esac
-layers=$(awk '$1 == "header" { print $2 }' "$work/config.txt")
-if [ "$layer" -lt 1 ] || [ "$layer" -ge "$layers" ]; then
-  echo "$0: \"$config\" has no enhancement layer $2 (layers are numbered from 1)" >&2
-  exit 1
-fi
+read_enhancement_layer "$config" "$layer" >"$work/config.txt" || exit 1
 # The files of layers 0 to LAYER, and the lists of layers 1 to LAYER, must be there.
 awk -v want="$layer" '$1 == "layer" && $2 <= want { print $5; print $6; if ($2 > 0) print $7 }' \
   "$work/config.txt" | while read -r file; do

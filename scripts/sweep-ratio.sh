@@ -43,19 +43,7 @@ ratios=$(awk -v from="$from" -v to="$to" -v step="$step" 'BEGIN {
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-read_configuration "$config" >"$work/config.txt"
-if grep -q '^error' "$work/config.txt"; then
-  echo "$0: DRAVAnalyser cannot read \"$config\": line $(sed -n 's/^error //p' "$work/config.txt")" >&2
-  exit 1
-fi
-case $layer in
-'' | *[!0-9]*) layer=-1 ;;
-esac
-layers=$(awk '$1 == "header" { print $2 }' "$work/config.txt")
-if [ "$layer" -lt 1 ] || [ "$layer" -ge "$layers" ]; then
-  echo "$0: \"$config\" has no enhancement layer $2 (layers are numbered from 1)" >&2
-  exit 1
-fi
+read_enhancement_layer "$config" "$layer" >"$work/config.txt" || exit 1
 
 # A configuration of the same values with LAYER's ratio replaced, the bit count files named by
 # their absolute paths and every decision list in the scratch folder.

@@ -88,3 +88,26 @@ read_configuration() {
     }
   ' "$1"
 }
+
+# read_enhancement_layer CONFIG LAYER: read_configuration's lines, where CONFIG can be read and
+# has an enhancement layer LAYER (1 up); otherwise says why on standard error, with the calling
+# script's name, and fails.
+read_enhancement_layer() {
+  lines=$(read_configuration "$1")
+  case $lines in
+  *error*)
+    echo "$0: DRAVAnalyser cannot read \"$1\": line $(printf '%s\n' "$lines" | sed -n 's/^error //p')" >&2
+    return 1
+    ;;
+  esac
+  layers=$(printf '%s\n' "$lines" | awk '$1 == "header" { print $2 }')
+  case $2 in
+  '' | *[!0-9]*) wanted=-1 ;;
+  *) wanted=$2 ;;
+  esac
+  if [ "$wanted" -lt 1 ] || [ "$wanted" -ge "$layers" ]; then
+    echo "$0: \"$1\" has no enhancement layer $2 (layers are numbered from 1)" >&2
+    return 1
+  fi
+  printf '%s\n' "$lines"
+}
