@@ -29,6 +29,7 @@
 #include "FuzzSupport.h"
 #include "IntRange.h"
 #include "knapsack/Knapsack.h"
+#include "knapsack/SolverTesting.h"
 #include "Probes.h"
 #include "Scenario.h"
 #include "ToleranceBudget.h"

@@ -11,6 +11,7 @@
 #include "BenchInstance.h"
 #include "FullTableKnapsack.h"
 #include "knapsack/Knapsack.h"
+#include "knapsack/SolverTesting.h"
 #include "knapsack/RowUpdate.h"
 
 namespace

@@ -8,6 +8,7 @@
 #include "BenchInstance.h"
 #include "FullTableKnapsack.h"
 #include "knapsack/Knapsack.h"
+#include "knapsack/SolverTesting.h"
 
 namespace
 {

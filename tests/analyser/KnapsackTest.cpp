@@ -9,6 +9,7 @@
 #include "FullTableKnapsack.h"
 #include "RowUpdateComparison.h"
 #include "knapsack/Knapsack.h"
+#include "knapsack/SolverTesting.h"
 #include "knapsack/RowUpdate.h"
 
 namespace
