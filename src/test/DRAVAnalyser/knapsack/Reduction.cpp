@@ -175,13 +175,16 @@ Int fixPass(Core& rcCore, Prefix& rcPrefix, Int* piDecision)
 {
   const Int iBreak = findBreak(rcCore);
   sumPrefix(rcCore, rcPrefix);
+  for (Int i = 0; i < rcCore.iOpen; i++) // the order stays whole until every bound is known
+  {
+    piDecision[rcCore.piOrder[i]] = fixedChoice(rcCore, rcPrefix, i, iBreak);
+  }
   Int       iKept = 0;
   long long llTakenWeight = 0;
   long long llTakenPrice = 0;
   for (Int i = 0; i < rcCore.iOpen; i++)
   {
     const Int k = rcCore.piOrder[i];
-    piDecision[k] = fixedChoice(rcCore, rcPrefix, i, iBreak);
     if (piDecision[k] == KNAPSACK_OPEN)
     {
       rcCore.piOrder[iKept++] = k;
