@@ -33,21 +33,24 @@ namespace
 // Passes over what is left; later ones fix fewer and fewer items.
 const Int REDUCTION_PASSES = 8;
 
+// An open item, beside its weight and price: ordering and reading them
+// then walks memory in order instead of jumping to each item.
+struct OpenItem
+{
+  Int iWeight;
+  Int iPrice;
+  Int iIndex;
+};
+
 // Best price per weight first, compared by exact cross-multiplication
 // (weights and prices are below 2^31, so each product is below 2^62).
 // Equal ratios in item order, so that every run orders alike.
-struct ByRatio
+bool hasBetterRatio(const OpenItem& rcA, const OpenItem& rcB)
 {
-  const Int* piWeight;
-  const Int* piPrice;
-
-  bool operator()(Int iA, Int iB) const
-  {
-    const long long llA = static_cast<long long>(piPrice[iA]) * piWeight[iB];
-    const long long llB = static_cast<long long>(piPrice[iB]) * piWeight[iA];
-    return llA != llB ? llA > llB : iA < iB;
-  }
-};
+  const long long llA = static_cast<long long>(rcA.iPrice) * rcB.iWeight;
+  const long long llB = static_cast<long long>(rcB.iPrice) * rcA.iWeight;
+  return llA != llB ? llA > llB : rcA.iIndex < rcB.iIndex;
+}
 
 // A value of the linear relaxation: llWhole plus llPart / iWeight of an
 // item of price iPrice (llPart < iWeight; 0 of an item of price 0 when
@@ -72,12 +75,10 @@ bool isBelow(const Relaxed& rcValue, long long llOffset, long long llLower)
 // The open items, in ratio order, at the capacity left for them.
 struct Core
 {
-  const Int* piWeight;
-  const Int* piPrice;
-  Int*       piOrder;
-  Int        iOpen;
-  long long  llFree;
-  long long  llLower; ///< the total price of a feasible set of them
+  OpenItem* pcOrder;
+  Int       iOpen;
+  long long llFree;
+  long long llLower; ///< the total price of a feasible set of them
 };
 
 // Weights and prices of the first i items of the order, for i up to
@@ -96,9 +97,8 @@ void sumPrefix(const Core& rcCore, Prefix& rcPrefix)
   Int i = 0;
   for (; i < rcCore.iOpen && rcPrefix.pllWeight[i] <= 2 * rcCore.llFree; i++)
   {
-    const Int k = rcCore.piOrder[i];
-    rcPrefix.pllWeight[i + 1] = rcPrefix.pllWeight[i] + rcCore.piWeight[k];
-    rcPrefix.pllPrice[i + 1] = rcPrefix.pllPrice[i] + rcCore.piPrice[k];
+    rcPrefix.pllWeight[i + 1] = rcPrefix.pllWeight[i] + rcCore.pcOrder[i].iWeight;
+    rcPrefix.pllPrice[i + 1] = rcPrefix.pllPrice[i] + rcCore.pcOrder[i].iPrice;
   }
   rcPrefix.iCount = i;
 }
@@ -115,9 +115,8 @@ Relaxed relaxAt(const Core& rcCore, const Prefix& rcPrefix, long long llRoom)
   {
     return {rcPrefix.pllPrice[t], 0, 1, 0};
   }
-  const Int k = rcCore.piOrder[t];
-  return {rcPrefix.pllPrice[t], llRoom - rcPrefix.pllWeight[t], rcCore.piWeight[k],
-          rcCore.piPrice[k]};
+  const OpenItem& rcItem = rcCore.pcOrder[t];
+  return {rcPrefix.pllPrice[t], llRoom - rcPrefix.pllWeight[t], rcItem.iWeight, rcItem.iPrice};
 }
 
 // The count of items before the break item, after raising the lower bound
@@ -127,18 +126,17 @@ Int findBreak(Core& rcCore)
   Int       iBreak = 0;
   long long llRoom = rcCore.llFree;
   long long llFilled = 0;
-  for (; iBreak < rcCore.iOpen && rcCore.piWeight[rcCore.piOrder[iBreak]] <= llRoom; iBreak++)
+  for (; iBreak < rcCore.iOpen && rcCore.pcOrder[iBreak].iWeight <= llRoom; iBreak++)
   {
-    llRoom -= rcCore.piWeight[rcCore.piOrder[iBreak]];
-    llFilled += rcCore.piPrice[rcCore.piOrder[iBreak]];
+    llRoom -= rcCore.pcOrder[iBreak].iWeight;
+    llFilled += rcCore.pcOrder[iBreak].iPrice;
   }
   for (Int i = iBreak; i < rcCore.iOpen; i++)
   {
-    const Int k = rcCore.piOrder[i];
-    if (rcCore.piWeight[k] <= llRoom)
+    if (rcCore.pcOrder[i].iWeight <= llRoom)
     {
-      llRoom -= rcCore.piWeight[k];
-      llFilled += rcCore.piPrice[k];
+      llRoom -= rcCore.pcOrder[i].iWeight;
+      llFilled += rcCore.pcOrder[i].iPrice;
     }
   }
   rcCore.llLower = std::max(rcCore.llLower, llFilled);
@@ -153,9 +151,8 @@ Int findBreak(Core& rcCore)
 // bounds the rest (the item itself among them only loosens that bound).
 Int fixedChoice(const Core& rcCore, const Prefix& rcPrefix, Int i, Int iBreak)
 {
-  const Int k = rcCore.piOrder[i];
-  const Int iWeight = rcCore.piWeight[k];
-  const Int iPrice = rcCore.piPrice[k];
+  const Int iWeight = rcCore.pcOrder[i].iWeight;
+  const Int iPrice = rcCore.pcOrder[i].iPrice;
   if (i < iBreak)
   {
     const Relaxed cOut = relaxAt(rcCore, rcPrefix, rcCore.llFree + iWeight);
@@ -177,22 +174,22 @@ Int fixPass(Core& rcCore, Prefix& rcPrefix, Int* piDecision)
   sumPrefix(rcCore, rcPrefix);
   for (Int i = 0; i < rcCore.iOpen; i++) // the order stays whole until every bound is known
   {
-    piDecision[rcCore.piOrder[i]] = fixedChoice(rcCore, rcPrefix, i, iBreak);
+    piDecision[rcCore.pcOrder[i].iIndex] = fixedChoice(rcCore, rcPrefix, i, iBreak);
   }
   Int       iKept = 0;
   long long llTakenWeight = 0;
   long long llTakenPrice = 0;
   for (Int i = 0; i < rcCore.iOpen; i++)
   {
-    const Int k = rcCore.piOrder[i];
-    if (piDecision[k] == KNAPSACK_OPEN)
+    const OpenItem& rcItem = rcCore.pcOrder[i];
+    if (piDecision[rcItem.iIndex] == KNAPSACK_OPEN)
     {
-      rcCore.piOrder[iKept++] = k;
+      rcCore.pcOrder[iKept++] = rcItem;
     }
-    else if (piDecision[k] == 1)
+    else if (piDecision[rcItem.iIndex] == 1)
     {
-      llTakenWeight += rcCore.piWeight[k];
-      llTakenPrice += rcCore.piPrice[k];
+      llTakenWeight += rcItem.iWeight;
+      llTakenPrice += rcItem.iPrice;
     }
   }
   const Int iFixed = rcCore.iOpen - iKept;
@@ -227,10 +224,10 @@ Int reduceKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCa
   }
   const size_t uiPrefix =
       std::min<size_t>(static_cast<size_t>(iRowItems), 2 * static_cast<size_t>(iCapacity) + 1) + 1;
-  std::unique_ptr<Int[]>       aiOrder(allocateWorkArray<Int>(iRowItems, ruiMissingBytes));
+  std::unique_ptr<OpenItem[]>  acOrder(allocateWorkArray<OpenItem>(iRowItems, ruiMissingBytes));
   std::unique_ptr<long long[]> allWeight(allocateWorkArray<long long>(uiPrefix, ruiMissingBytes));
   std::unique_ptr<long long[]> allPrice(allocateWorkArray<long long>(uiPrefix, ruiMissingBytes));
-  if (!aiOrder || !allWeight || !allPrice)
+  if (!acOrder || !allWeight || !allPrice)
   {
     return -1;
   }
@@ -239,12 +236,12 @@ Int reduceKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCa
   {
     if (isRowItem(piWeight[k], piPrice[k], iCapacity))
     {
-      aiOrder[iOpen++] = k;
+      acOrder[iOpen++] = {piWeight[k], piPrice[k], k};
     }
   }
-  std::sort(aiOrder.get(), aiOrder.get() + iOpen, ByRatio{piWeight, piPrice});
+  std::sort(acOrder.get(), acOrder.get() + iOpen, hasBetterRatio);
 
-  Core   cCore = {piWeight, piPrice, aiOrder.get(), iOpen, iCapacity, 0};
+  Core   cCore = {acOrder.get(), iOpen, iCapacity, 0};
   Prefix cPrefix = {allWeight.get(), allPrice.get(), 0};
   Int    iFixed = 0;
   for (Int iPass = 0; iPass < REDUCTION_PASSES && cCore.iOpen > 0; iPass++)
