@@ -483,8 +483,27 @@ size_t blockEntryCells(const Items& rcItems, const Layout& rcLayout, Int iBlock)
   return windowCells(wholeReach(rcItems, rcLayout.pcSpans[iBlock + 1].llEarlier));
 }
 
-// One group while every block's row fits the budget, else groups of about
-// the square root of the blocks: as many group rows as block rows in one group.
+// Blocks in a group: all of them while every block's row fits the budget.
+// Else as few as keep the group rows within half the budget, since a
+// group's rows are computed again over the capacities its weights span;
+// never more than about the square root of the blocks, where the group rows
+// and one group's block rows take the same room.
+Int blocksPerGroup(const KnapsackSettings& rcSettings, Int iBlocks, size_t uiAllRowBytes)
+{
+  if (uiAllRowBytes <= rcSettings.uiKeptBytes)
+  {
+    return iBlocks;
+  }
+  Int iRoot = 1;
+  while (static_cast<long long>(iRoot) * iRoot < iBlocks)
+  {
+    iRoot++;
+  }
+  const size_t uiHalf = std::max<size_t>(rcSettings.uiKeptBytes / 2, 1);
+  const size_t uiFewest = (uiAllRowBytes + uiHalf - 1) / uiHalf;
+  return static_cast<Int>(std::min<size_t>(static_cast<size_t>(iRoot), uiFewest));
+}
+
 void layOut(const KnapsackSettings& rcSettings, const Items& rcItems, Layout& rcLayout)
 {
   size_t uiAllRows = 0;
@@ -495,15 +514,7 @@ void layOut(const KnapsackSettings& rcSettings, const Items& rcItems, Layout& rc
     rcLayout.uiBitBytes = std::max(rcLayout.uiBitBytes, blockBitBytes(rcItems, cBlock));
     uiAllRows += iBlock > 0 ? blockEntryCells(rcItems, rcLayout, iBlock) : 0;
   }
-  rcLayout.iGroupBlocks = rcLayout.iBlocks;
-  if (uiAllRows * sizeof(Int) > rcSettings.uiKeptBytes)
-  {
-    rcLayout.iGroupBlocks = 1;
-    while (static_cast<long long>(rcLayout.iGroupBlocks) * rcLayout.iGroupBlocks < rcLayout.iBlocks)
-    {
-      rcLayout.iGroupBlocks++;
-    }
-  }
+  rcLayout.iGroupBlocks = blocksPerGroup(rcSettings, rcLayout.iBlocks, uiAllRows * sizeof(Int));
   rcLayout.iGroups = (rcLayout.iBlocks + rcLayout.iGroupBlocks - 1) / rcLayout.iGroupBlocks;
   rcLayout.uiGroupRowCells = 0;
   rcLayout.uiBlockRowCells = 0;
