@@ -452,10 +452,16 @@ TEST(Knapsack, EveryRowUpdateThroughTheWholeSolverMatchesReference)
     acInstances.push_back(iRound % 2 == 0 ? tiedInstance(cGenerator, 300, 40, 6000)
                                           : randomInstance(cGenerator, 300, 60, 60, 6000));
   }
-  // Large enough that solveKnapsack reduces too: 4,000 items at capacity 5,000.
+  // Large enough that solveKnapsack reduces too: 4,000 items of two ratios
+  // at capacity 5,000; the better ones are fixed in, the break falls among
+  // the others, which stay in the core.
   acInstances.push_back(tiedInstance(cGenerator, 1, 1, 0));
   acInstances.back().aiWeight.assign(4000, 7);
   acInstances.back().aiPrice.assign(4000, 9);
+  for (int k = 0; k < 4000; k += 7)
+  {
+    acInstances.back().aiPrice[k] = 14;
+  }
   acInstances.back().iCapacity = 5000;
   Instance cVaried = randomInstance(cGenerator, 1, 1, 1, 0);
   for (int k = 0; k < 3000; k++)

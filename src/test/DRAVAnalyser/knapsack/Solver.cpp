@@ -101,6 +101,11 @@ namespace
 // Below this many cells of table the table costs less than ordering the items.
 const long long REDUCTION_MIN_CELLS = 1LL << 20;
 
+// Not where no item needs the table, nor where the table is small. Nor where
+// every such item has the same price per weight and they do not all fit:
+// there the relaxation is worth that ratio times the capacity with almost
+// any item's choice flipped, the bounds meet the fill, and ordering them
+// would fix next to nothing (a layer of equal pictures, or of price = weight).
 bool reductionPays(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
                    const Int* piPrice, Int iCapacity)
 {
@@ -109,12 +114,26 @@ bool reductionPays(const KnapsackSettings& rcSettings, Int iNumber, const Int* p
     return false;
   }
   long long llRowItems = 0;
+  long long llWeight = 0;
+  bool      bOneRatio = true;
+  Int       iFirst = -1;
   for (Int k = 0; k < iNumber; k++)
   {
-    llRowItems += isRowItem(piWeight[k], piPrice[k], iCapacity) ? 1 : 0;
+    if (isRowItem(piWeight[k], piPrice[k], iCapacity))
+    {
+      iFirst = iFirst < 0 ? k : iFirst;
+      bOneRatio = bOneRatio && static_cast<long long>(piPrice[k]) * piWeight[iFirst] ==
+                                   static_cast<long long>(piPrice[iFirst]) * piWeight[k];
+      llRowItems++;
+      llWeight += piWeight[k];
+    }
   }
-  const long long llMinCells = rcSettings.eReduction == REDUCE_ALWAYS ? 1 : REDUCTION_MIN_CELLS;
-  return llRowItems > 0 && llRowItems * (static_cast<long long>(iCapacity) + 1) >= llMinCells;
+  if (rcSettings.eReduction == REDUCE_ALWAYS)
+  {
+    return llRowItems > 0;
+  }
+  return llRowItems * (static_cast<long long>(iCapacity) + 1) >= REDUCTION_MIN_CELLS &&
+         !(bOneRatio && llWeight > iCapacity);
 }
 
 // The items the reduction left open, gathered in their order and solved by
