@@ -267,7 +267,8 @@ def kernel(build, workdir, outcome, smoke):
     if fast and single:
         ratio = fast["real_time"] / single["real_time"]
         outcome.add("solve 100000 x 262144: solver / one pass holding every bit", "<= 2x",
-                    "%.2fx" % ratio, ratio <= 2)
+                    "%.4fx (%.1f ms / %.0f ms)" % (ratio, fast["real_time"], single["real_time"]),
+                    ratio <= 2)
     size = "300/65536" if smoke else "3000/262144"
     for load in ("load3", "load1500"):
         fast = found.get("Solver/%s/%s" % (size, load))
