@@ -11,8 +11,8 @@
 #include "BenchInstance.h"
 #include "FullTableKnapsack.h"
 #include "knapsack/Knapsack.h"
-#include "knapsack/SolverTesting.h"
 #include "knapsack/RowUpdate.h"
+#include "knapsack/SolverTesting.h"
 
 namespace
 {

@@ -36,11 +36,11 @@ bool agree(const Check& rcCheck)
   // again; with no room for kept rows, from rows kept for groups of blocks.
   const size_t           uiSixteenth = static_cast<size_t>(n) * (C / 8 + 1) / 16;
   const KnapsackSettings cGroups = {selectRowUpdate(), REDUCE_NEVER, uiSixteenth, 0, 0};
-  bool bSolved = solveKnapsack(n, piWeight, piPrice, C, aiSolver.data()) &&
-                 solveKnapsackInBlocks(n, piWeight, piPrice, C, aiOnePass.data(), n) &&
-                 solveKnapsackWithin(n, piWeight, piPrice, C, aiSmallBlocks.data(), uiSixteenth) &&
-                 solveKnapsackWithSettings(cGroups, n, piWeight, piPrice, C, aiGroups.data(),
-                                           nullptr);
+  bool                   bSolved =
+      solveKnapsack(n, piWeight, piPrice, C, aiSolver.data()) &&
+      solveKnapsackInBlocks(n, piWeight, piPrice, C, aiOnePass.data(), n) &&
+      solveKnapsackWithin(n, piWeight, piPrice, C, aiSmallBlocks.data(), uiSixteenth) &&
+      solveKnapsackWithSettings(cGroups, n, piWeight, piPrice, C, aiGroups.data(), nullptr);
   if (rcCheck.bReference)
   {
     bSolved = bSolved && fullTableKnapsack(n, piWeight, piPrice, C, aiReference.data());
@@ -56,8 +56,8 @@ bool agree(const Check& rcCheck)
          "of a sixteenth, groups of blocks%s %s (price %lld)\n",
          n, C, rcCheck.dLoad, rcCheck.bReference ? ", full table" : "", bSame ? "agree" : "DIFFER",
          iPrice);
-  Int    iCoreCapacity = 0;
-  size_t uiMissingBytes = 0;
+  Int       iCoreCapacity = 0;
+  size_t    uiMissingBytes = 0;
   const Int iFixed =
       reduceKnapsack(n, piWeight, piPrice, C, aiReference.data(), iCoreCapacity, uiMissingBytes);
   printf("%6s the reduction fixes %d of %d items; the core of %d is solved at capacity %d\n", "",

@@ -60,7 +60,7 @@ RunResult runAnalyserWithin(rlim_t uiBytes, const TempFolder& rcFolder,
 // decision bits.
 Scenario tiedLayerScenario()
 {
-  const size_t                               uiFrames = 65536;
+  const size_t                                       uiFrames = 65536;
   const std::vector<std::pair<long long, long long>> aBase(uiFrames, {1000, 1000});
   const std::vector<std::pair<long long, long long>> aHigh(uiFrames, {1000, 1001});
   return {"2",
@@ -74,10 +74,10 @@ TEST(KnapsackOutOfMemory, SaysWhatItCouldNotHave)
   if (mappedBytes() == 0 || mappedBytes() + (rlim_t(16) << 20) > LIMIT_BYTES)
   {
     GTEST_SKIP() << "this test process maps " << (mappedBytes() >> 20)
-                 << " MiB already (a sanitizer build?): a limit of " << (LIMIT_BYTES >> 20)
-                 << " MiB cannot be set around the program here";
+                 << " MiB already (a sanitizer build or an emulator?): a limit of "
+                 << (LIMIT_BYTES >> 20) << " MiB cannot be set around the program here";
   }
-  TempFolder cFolder;
+  TempFolder      cFolder;
   const RunResult cUsage = runAnalyserWithin(LIMIT_BYTES, cFolder, {});
   if (cUsage.iExitStatus != 1)
   {
@@ -88,9 +88,9 @@ TEST(KnapsackOutOfMemory, SaysWhatItCouldNotHave)
   const RunResult cResult = runAnalyserWithin(LIMIT_BYTES, cFolder, {"cfg.txt"});
 
   EXPECT_EQ(cResult.strOut, BANNER);
-  const std::regex cDetail("DRAVAnalyser: cannot allocate ([0-9]+) bytes for the knapsack of "
-                           "65536 candidates at capacity 32000\n");
-  std::smatch cMatch;
+  const std::regex  cDetail("DRAVAnalyser: cannot allocate ([0-9]+) bytes for the knapsack of "
+                             "65536 candidates at capacity 32000\n");
+  std::smatch       cMatch;
   const std::string strFirstLine = cResult.strErr.substr(0, cResult.strErr.find('\n') + 1);
   GTEST_ASSERT_TRUE(std::regex_match(strFirstLine, cMatch, cDetail)) << cResult.strErr;
   // What failed is far beyond the program's own tables: the decision bits.

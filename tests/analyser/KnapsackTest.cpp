@@ -3,8 +3,8 @@
 // before it, and every row update the processor runs.
 #include <algorithm>
 #include <climits>
-#include <iostream>
 #include <cstdint>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -250,8 +250,8 @@ TEST(Knapsack, SkippedCapacitiesAndItemsKeepTheDecisions)
     EXPECT_EQ(solveWithin(rcCase.cInstance, 1), aiExpected) << rcCase.pcName << ", one byte";
     EXPECT_EQ(solveWith(GROUPS_OF_THREE_ITEMS, rcCase.cInstance), aiExpected)
         << rcCase.pcName << ", groups of blocks";
-    EXPECT_EQ(solveWith(REDUCED_FIRST, rcCase.cInstance), aiExpected) << rcCase.pcName
-                                                                      << ", reduced";
+    EXPECT_EQ(solveWith(REDUCED_FIRST, rcCase.cInstance), aiExpected)
+        << rcCase.pcName << ", reduced";
     EXPECT_EQ(solveByReference(rcCase.cInstance), aiExpected) << rcCase.pcName;
   }
 }
@@ -292,7 +292,8 @@ std::string describe(const Instance& rcInstance)
   std::string strText = ": capacity " + std::to_string(rcInstance.iCapacity) + ", weight/price";
   for (size_t k = 0; k < rcInstance.aiWeight.size(); k++)
   {
-    strText += " " + std::to_string(rcInstance.aiWeight[k]) + "/" + std::to_string(rcInstance.aiPrice[k]);
+    strText +=
+        " " + std::to_string(rcInstance.aiWeight[k]) + "/" + std::to_string(rcInstance.aiPrice[k]);
   }
   return strText;
 }
@@ -319,7 +320,7 @@ Reduced reduce(const Instance& rcInstance)
 // flipped choice and the item stays in the core.
 TEST(KnapsackReduction, ListedInstancesFixWhatTheBoundsDecide)
 {
-  const int  OPEN = KNAPSACK_OPEN;
+  const int OPEN = KNAPSACK_OPEN;
   const struct
   {
     const char*      pcName;
@@ -330,13 +331,19 @@ TEST(KnapsackReduction, ListedInstancesFixWhatTheBoundsDecide)
       {"every flip falls below the fill", {{1, 1, 1}, {10, 1, 5}, 2}, {1, 0, 1}, 0},
       {"two best items in, a worse one out", {{3, 3, 3}, {4, 4, 3}, 6}, {1, 1, 0}, 0},
       {"equal items: every flip meets the fill", {{1, 1, 1}, {1, 1, 1}, 2}, {OPEN, OPEN, OPEN}, 2},
-      {"one ratio, best sets of one and of two items", {{2, 1, 1}, {2, 1, 1}, 2},
-       {OPEN, OPEN, OPEN}, 2},
+      {"one ratio, best sets of one and of two items",
+       {{2, 1, 1}, {2, 1, 1}, 2},
+       {OPEN, OPEN, OPEN},
+       2},
       // Fill 0, 2, 3 (price 7, as 0, 1): only item 0 falls below with its flip.
-      {"flips that meet the fill exactly beside one that does not", {{2, 2, 1, 1}, {4, 3, 2, 1}, 4},
-       {1, OPEN, OPEN, OPEN}, 2},
+      {"flips that meet the fill exactly beside one that does not",
+       {{2, 2, 1, 1}, {4, 3, 2, 1}, 4},
+       {1, OPEN, OPEN, OPEN},
+       2},
       {"everything fits", {{2, 3}, {5, 1}, 9}, {1, 1}, 4},
-      {"items that need no table stay open", {{0, 4, 7, 2}, {3, 0, 9, 1}, 5}, {OPEN, OPEN, OPEN, 1},
+      {"items that need no table stay open",
+       {{0, 4, 7, 2}, {3, 0, 9, 1}, 5},
+       {OPEN, OPEN, OPEN, 1},
        3},
   };
   for (const auto& rcCase : acCases)
@@ -409,16 +416,17 @@ TEST(KnapsackReduction, FixedChoicesAreThoseOfEveryBestSet)
   int          iFixed = 0;
   for (int iRound = 0; iRound < 4000; iRound++)
   {
-    const Instance cInstance = iRound % 2 == 0 ? tiedInstance(cGenerator, 11, 6, 30)
-                                               : randomInstance(cGenerator, 11, 9, 9, 30);
-    const Reduced  cReduced = reduce(cInstance);
+    const Instance               cInstance = iRound % 2 == 0 ? tiedInstance(cGenerator, 11, 6, 30)
+                                                             : randomInstance(cGenerator, 11, 9, 9, 30);
+    const Reduced                cReduced = reduce(cInstance);
     const std::vector<long long> allPrice = subsetPrices(cInstance);
-    const long long llBest = *std::max_element(allPrice.begin(), allPrice.end());
-    long long       llFixedIn = 0;
+    const long long              llBest = *std::max_element(allPrice.begin(), allPrice.end());
+    long long                    llFixedIn = 0;
     for (size_t k = 0; k < cInstance.aiWeight.size(); k++)
     {
       const int iChoice = cReduced.aiDecision[k];
-      GTEST_ASSERT_TRUE(iChoice == 0 || iChoice == 1 || iChoice == KNAPSACK_OPEN) << "round " << iRound;
+      GTEST_ASSERT_TRUE(iChoice == 0 || iChoice == 1 || iChoice == KNAPSACK_OPEN)
+          << "round " << iRound;
       if (iChoice == KNAPSACK_OPEN)
       {
         continue;
@@ -493,7 +501,8 @@ TEST(Knapsack, EveryRowUpdateThroughTheWholeSolverMatchesReference)
           rcInstance.aiWeight.data(), rcInstance.aiPrice.data(), rcInstance.iCapacity,
           aiDecision.data()));
       ASSERT_EQ(aiDecision, aiExpected) << rcUpdate.pcName << ", instance " << i;
-      ASSERT_EQ(solveWith(cPaying, rcInstance), aiExpected) << rcUpdate.pcName << ", instance " << i;
+      ASSERT_EQ(solveWith(cPaying, rcInstance), aiExpected)
+          << rcUpdate.pcName << ", instance " << i;
       ASSERT_EQ(solveWith(cGroups, rcInstance), aiExpected)
           << rcUpdate.pcName << ", instance " << i << ", groups of blocks";
     }

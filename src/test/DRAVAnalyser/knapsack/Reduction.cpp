@@ -68,8 +68,7 @@ struct Relaxed
 // factor on the right stays below 2^33 and each product below 2^63.
 bool isBelow(const Relaxed& rcValue, long long llOffset, long long llLower)
 {
-  return rcValue.llPart * rcValue.iPrice <
-         (llLower - llOffset - rcValue.llWhole) * rcValue.iWeight;
+  return rcValue.llPart * rcValue.iPrice < (llLower - llOffset - rcValue.llWhole) * rcValue.iWeight;
 }
 
 // The open items, in ratio order, at the capacity left for them.
@@ -108,9 +107,9 @@ void sumPrefix(const Core& rcCore, Prefix& rcPrefix)
 Relaxed relaxAt(const Core& rcCore, const Prefix& rcPrefix, long long llRoom)
 {
   long long* const pllEnd = rcPrefix.pllWeight + rcPrefix.iCount + 1;
-  const Int        t = static_cast<Int>(std::upper_bound(rcPrefix.pllWeight, pllEnd, llRoom) -
-                                 rcPrefix.pllWeight) -
-                1;
+  const Int        t =
+      static_cast<Int>(std::upper_bound(rcPrefix.pllWeight, pllEnd, llRoom) - rcPrefix.pllWeight) -
+      1;
   if (t == rcPrefix.iCount) // every item fits: nothing in part
   {
     return {rcPrefix.pllPrice[t], 0, 1, 0};

@@ -53,12 +53,11 @@ bool solveKnapsackWithSettings(const KnapsackSettings& rcSettings, Int iNumber, 
                                size_t* puiMissingBytes)
 {
   size_t     uiMissingBytes = 0;
-  const bool bSolved =
-      reductionPays(rcSettings, iNumber, piWeight, piPrice, iCapacity)
-          ? solveReduced(rcSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
-                         uiMissingBytes)
-          : solveTable(rcSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
-                       uiMissingBytes);
+  const bool bSolved = reductionPays(rcSettings, iNumber, piWeight, piPrice, iCapacity)
+                           ? solveReduced(rcSettings, iNumber, piWeight, piPrice, iCapacity,
+                                          piDecision, uiMissingBytes)
+                           : solveTable(rcSettings, iNumber, piWeight, piPrice, iCapacity,
+                                        piDecision, uiMissingBytes);
   if (!bSolved && puiMissingBytes != nullptr)
   {
     *puiMissingBytes = uiMissingBytes;
@@ -164,8 +163,8 @@ bool solveCore(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWei
       aiPrice[j++] = piPrice[k];
     }
   }
-  if (!solveTable(rcSettings, iOpen, aiWeight.get(), aiPrice.get(), iCoreCapacity,
-                  aiDecision.get(), ruiMissingBytes))
+  if (!solveTable(rcSettings, iOpen, aiWeight.get(), aiPrice.get(), iCoreCapacity, aiDecision.get(),
+                  ruiMissingBytes))
   {
     return false;
   }
@@ -180,9 +179,8 @@ bool solveReduced(const KnapsackSettings& rcSettings, Int iNumber, const Int* pi
                   const Int* piPrice, Int iCapacity, Int* piDecision, size_t& ruiMissingBytes)
 {
   Int       iCoreCapacity = iCapacity;
-  const Int iFixed =
-      reduceKnapsack(iNumber, piWeight, piPrice, iCapacity, piDecision, iCoreCapacity,
-                     ruiMissingBytes);
+  const Int iFixed = reduceKnapsack(iNumber, piWeight, piPrice, iCapacity, piDecision,
+                                    iCoreCapacity, ruiMissingBytes);
   if (iFixed < 0)
   {
     return false;
@@ -458,17 +456,23 @@ struct Layout
   Int         iBlocks;
   Int         iGroupBlocks;
   Int         iGroups;
-  size_t      uiBitBytes;       ///< the most bits of a block
-  size_t      uiGroupRowCells;  ///< the rows entering groups 1 on, together
-  size_t      uiBlockRowCells;  ///< the most of one group's block rows, together
+  size_t      uiBitBytes;      ///< the most bits of a block
+  size_t      uiGroupRowCells; ///< the rows entering groups 1 on, together
+  size_t      uiBlockRowCells; ///< the most of one group's block rows, together
 };
 
 Block spanBlock(const Layout& rcLayout, Int iFirstBlock, Int iEndBlock)
 {
   const Span& rcBegin = rcLayout.pcSpans[iFirstBlock];
   const Span& rcEnd = rcLayout.pcSpans[iEndBlock];
-  return {rcBegin.iBegin, rcEnd.iBegin, rcBegin.llEarlier, rcEnd.llEarlier - rcBegin.llEarlier,
-          false, 0, 0, nullptr};
+  return {rcBegin.iBegin,
+          rcEnd.iBegin,
+          rcBegin.llEarlier,
+          rcEnd.llEarlier - rcBegin.llEarlier,
+          false,
+          0,
+          0,
+          nullptr};
 }
 
 Int firstBlockOf(const Layout& rcLayout, Int iGroup)
@@ -540,8 +544,7 @@ void layOut(const KnapsackSettings& rcSettings, const Items& rcItems, Layout& rc
   for (Int iGroup = 0; iGroup < rcLayout.iGroups; iGroup++)
   {
     const Int iEndBlock = endBlockOf(rcLayout, iGroup);
-    rcLayout.uiGroupRowCells +=
-        iGroup > 0 ? blockEntryCells(rcItems, rcLayout, iEndBlock - 1) : 0;
+    rcLayout.uiGroupRowCells += iGroup > 0 ? blockEntryCells(rcItems, rcLayout, iEndBlock - 1) : 0;
     size_t uiCells = 0;
     for (Int iBlock = firstBlockOf(rcLayout, iGroup) + 1; iBlock < iEndBlock; iBlock++)
     {
@@ -657,7 +660,7 @@ void traceBack(const Table& rcTable, Int* piDecision)
 bool solveOverBlocks(const KnapsackSettings& rcSettings, const Items& rcItems, Int iNumber,
                      Int* piDecision, size_t& ruiMissingBytes)
 {
-  const Int             iBlocks = splitIntoBlocks(rcSettings, rcItems, iNumber, nullptr);
+  const Int               iBlocks = splitIntoBlocks(rcSettings, rcItems, iNumber, nullptr);
   std::unique_ptr<Span[]> acSpans(allocateWorkArray<Span>(iBlocks + 1, ruiMissingBytes));
   if (!acSpans)
   {
@@ -667,13 +670,13 @@ bool solveOverBlocks(const KnapsackSettings& rcSettings, const Items& rcItems, I
   Layout cLayout = {acSpans.get(), iBlocks, 0, 0, 0, 0, 0};
   layOut(rcSettings, rcItems, cLayout);
 
-  const size_t uiRowCells = static_cast<size_t>(rcItems.iCapacity) / 8 * 8 + 8;
+  const size_t           uiRowCells = static_cast<size_t>(rcItems.iCapacity) / 8 * 8 + 8;
   std::unique_ptr<Int[]> aiRowCells(
       allocateWorkArray<Int>(uiRowCells + ROW_ALIGN_CELLS, ruiMissingBytes));
   std::unique_ptr<Kept[]> acGroupKept(allocateWorkArray<Kept>(cLayout.iGroups, ruiMissingBytes));
   std::unique_ptr<Kept[]> acBlockKept(allocateWorkArray<Kept>(iBlocks, ruiMissingBytes));
   std::unique_ptr<Int[]>  aiGroupRows(
-      allocateWorkArray<Int>(std::max<size_t>(cLayout.uiGroupRowCells, 1), ruiMissingBytes));
+       allocateWorkArray<Int>(std::max<size_t>(cLayout.uiGroupRowCells, 1), ruiMissingBytes));
   std::unique_ptr<Int[]> aiBlockRows(
       allocateWorkArray<Int>(std::max<size_t>(cLayout.uiBlockRowCells, 1), ruiMissingBytes));
   std::unique_ptr<UChar[]> aucBits(
@@ -686,9 +689,9 @@ bool solveOverBlocks(const KnapsackSettings& rcSettings, const Items& rcItems, I
   Int* piRow = alignRow(aiRowCells.get());
   std::fill(piRow, piRow + 8, 0); // state n: no item, every capacity worth 0
 
-  const Table cTable = {rcSettings.pfUpdate, rcItems,           cLayout,
-                        piRow,               aiGroupRows.get(), acGroupKept.get(),
-                        aiBlockRows.get(),   acBlockKept.get(), aucBits.get()};
+  const Table cTable = {
+      rcSettings.pfUpdate, rcItems,           cLayout,           piRow,        aiGroupRows.get(),
+      acGroupKept.get(),   aiBlockRows.get(), acBlockKept.get(), aucBits.get()};
   passForward(cTable);
   traceBack(cTable, piDecision);
   return true;

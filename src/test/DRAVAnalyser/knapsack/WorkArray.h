@@ -7,7 +7,8 @@
 
 // A work array of uiCount entries, or null when the memory cannot be had; the
 // size asked for then goes to ruiMissingBytes, for the caller to report.
-template <typename T> std::unique_ptr<T[]> allocateWorkArray(size_t uiCount, size_t& ruiMissingBytes)
+template <typename T>
+std::unique_ptr<T[]> allocateWorkArray(size_t uiCount, size_t& ruiMissingBytes)
 {
   std::unique_ptr<T[]> acArray(new (std::nothrow) T[uiCount]);
   if (!acArray)
