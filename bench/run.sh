@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every benchmark, then each target's measured figure beside its goal: the
-# analyser against the analyser of commit 4105d8a (built here from
+# analyser against the analyser of commit dd71c56 (built here from
 # that commit) on generated inputs, the knapsack kernel, then samplediff's
 # own (bench/samplediff/run.sh, when present).
 #   bench/run.sh [--smoke] [--build-dir DIR]
@@ -8,7 +8,7 @@
 # still builds, runs and decides as the baseline does; the default build
 # folder is build/bench, the baseline's is that folder with "-baseline".
 set -euo pipefail
-baseline_commit=4105d8a
+baseline_commit=dd71c56
 root=$(cd "$(dirname "$0")/.." && pwd)
 smoke=()
 build="$root/build/bench"

@@ -26,6 +26,7 @@
 #include "ReferenceModel.h"
 #include "Scenario.h"
 #include "knapsack/Knapsack.h"
+#include "knapsack/SolverTesting.h"
 
 namespace
 {

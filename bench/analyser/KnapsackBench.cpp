@@ -1,7 +1,7 @@
-// The knapsack in process: the row update, portable and each vectorised one
-// that the processor runs, and the whole solver against the full-table
-// reference, in table cells (items x (capacity + 1)) per second. --smoke runs
-// small sizes only.
+// The knapsack in process: each row update that the processor runs, and the
+// whole solver (reduction first, as the analyser calls it), the table alone
+// and the full-table reference, in table cells (items x (capacity + 1)) per
+// second. --smoke runs small sizes only.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -136,6 +136,13 @@ void registerSolverPerUpdate(bool bSmoke)
 
 typedef bool (*Solver)(Int, const Int*, const Int*, Int, Int*);
 
+bool solveAsTheAnalyser(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
+                        Int* piDecision)
+{
+  return solveKnapsack(iNumber, piWeight, piPrice, iCapacity, piDecision);
+}
+
+// The table alone, every bit held: what the solver was before the reduction.
 bool solveInOnePass(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
                     Int* piDecision)
 {
@@ -179,15 +186,15 @@ void registerAll(bool bSmoke)
     bool        bSmoke;
   } acCases[] = {
       // Candidates' weights three times the capacity, as in the generated analyser inputs.
-      {"Solver/3000/262144/load3", solveKnapsack, 3000, 262144, 3.0, false},
+      {"Solver/3000/262144/load3", solveAsTheAnalyser, 3000, 262144, 3.0, false},
       {"OnePass/3000/262144/load3", solveInOnePass, 3000, 262144, 3.0, false},
       {"FullTable/3000/262144/load3", solveWithFullTable, 3000, 262144, 3.0, false},
       // Every item about half the capacity: no capacity is out of reach anywhere.
-      {"Solver/3000/262144/load1500", solveKnapsack, 3000, 262144, 1500.0, false},
+      {"Solver/3000/262144/load1500", solveAsTheAnalyser, 3000, 262144, 1500.0, false},
       {"FullTable/3000/262144/load1500", solveWithFullTable, 3000, 262144, 1500.0, false},
-      {"Solver/100000/262144/load3", solveKnapsack, 100000, 262144, 3.0, false},
+      {"Solver/100000/262144/load3", solveAsTheAnalyser, 100000, 262144, 3.0, false},
       {"OnePass/100000/262144/load3", solveInOnePass, 100000, 262144, 3.0, false},
-      {"Solver/300/65536/load3", solveKnapsack, 300, 65536, 3.0, true},
+      {"Solver/300/65536/load3", solveAsTheAnalyser, 300, 65536, 3.0, true},
       {"FullTable/300/65536/load3", solveWithFullTable, 300, 65536, 3.0, true},
   };
   for (const auto& rcCase : acCases)

@@ -1,6 +1,7 @@
 // The solver's ways of holding the decision bits against each other, and
 // against the full-table reference where that fits in memory, on instances
-// of the largest sizes the analyser passes. --smoke checks small ones.
+// of the largest sizes the analyser passes, with how many items the
+// reduction fixes on each. --smoke checks small ones.
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "BenchInstance.h"
 #include "FullTableKnapsack.h"
 #include "knapsack/Knapsack.h"
+#include "knapsack/Reduction.h"
+#include "knapsack/SolverTesting.h"
 
 namespace
 {
@@ -28,12 +31,16 @@ bool agree(const Check& rcCheck)
   const Int*       piPrice = cInstance.aiPrice.data();
   const Int        n = rcCheck.iNumber;
   const Int        C = rcCheck.iCapacity;
-  std::vector<Int> aiSolver(n), aiOnePass(n), aiSmallBlocks(n), aiReference(n);
-  // A sixteenth of the bits at a time: the trace-back computes most blocks again.
-  const size_t uiSixteenth = static_cast<size_t>(n) * (C / 8 + 1) / 16;
-  bool         bSolved = solveKnapsack(n, piWeight, piPrice, C, aiSolver.data()) &&
-                 solveKnapsackInBlocks(n, piWeight, piPrice, C, aiOnePass.data(), n) &&
-                 solveKnapsackWithin(n, piWeight, piPrice, C, aiSmallBlocks.data(), uiSixteenth);
+  std::vector<Int> aiSolver(n), aiOnePass(n), aiSmallBlocks(n), aiGroups(n), aiReference(n);
+  // A sixteenth of the bits at a time: the trace-back computes most blocks
+  // again; with no room for kept rows, from rows kept for groups of blocks.
+  const size_t           uiSixteenth = static_cast<size_t>(n) * (C / 8 + 1) / 16;
+  const KnapsackSettings cGroups = {selectRowUpdate(), REDUCE_NEVER, uiSixteenth, 0, 0};
+  bool                   bSolved =
+      solveKnapsack(n, piWeight, piPrice, C, aiSolver.data()) &&
+      solveKnapsackInBlocks(n, piWeight, piPrice, C, aiOnePass.data(), n) &&
+      solveKnapsackWithin(n, piWeight, piPrice, C, aiSmallBlocks.data(), uiSixteenth) &&
+      solveKnapsackWithSettings(cGroups, n, piWeight, piPrice, C, aiGroups.data(), nullptr);
   if (rcCheck.bReference)
   {
     bSolved = bSolved && fullTableKnapsack(n, piWeight, piPrice, C, aiReference.data());
@@ -44,17 +51,37 @@ bool agree(const Check& rcCheck)
     iPrice += aiSolver[k] * piPrice[k];
   }
   const bool bSame = bSolved && aiOnePass == aiSolver && aiSmallBlocks == aiSolver &&
-                     (!rcCheck.bReference || aiReference == aiSolver);
-  printf("%6d items x capacity %6d, weights %6.1f x capacity: solver, one pass, blocks of a "
-         "sixteenth%s %s (price %lld)\n",
+                     aiGroups == aiSolver && (!rcCheck.bReference || aiReference == aiSolver);
+  printf("%6d items x capacity %6d, weights %6.1f x capacity: solver, table in one pass, blocks "
+         "of a sixteenth, groups of blocks%s %s (price %lld)\n",
          n, C, rcCheck.dLoad, rcCheck.bReference ? ", full table" : "", bSame ? "agree" : "DIFFER",
          iPrice);
+  Int       iCoreCapacity = 0;
+  size_t    uiMissingBytes = 0;
+  const Int iFixed =
+      reduceKnapsack(n, piWeight, piPrice, C, aiReference.data(), iCoreCapacity, uiMissingBytes);
+  printf("%6s the reduction fixes %d of %d items; the core of %d is solved at capacity %d\n", "",
+         iFixed, n, n - iFixed, iCoreCapacity);
   return bSame;
+}
+
+// The name of the row update that the solver runs here.
+const char* chosenRowUpdate()
+{
+  for (Int i = 0; i < g_iRowUpdates; i++)
+  {
+    if (g_acRowUpdates[i].pfUpdate == selectRowUpdate())
+    {
+      return g_acRowUpdates[i].pcName;
+    }
+  }
+  return "none of the table";
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+  printf("Row update the solver chooses on this processor: %s\n", chosenRowUpdate());
   const bool  bSmoke = argc == 2 && strcmp(argv[1], "--smoke") == 0;
   const Check acChecks[] = {
       {3000, 262144, 3.0, true, false},    {3000, 262144, 1500.0, true, false},

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Writes the inputs of the analyser's whole-program benchmarks.
 
-usage: make_inputs.py OUTDIR [--smoke | --growth]
+usage: make_inputs.py OUTDIR [--smoke | --growth | --huge]
 
 Each case is a folder OUTDIR/<case> holding case.cfg and its bits/ files,
 run from inside that folder: wide_layer (3,000 candidates), long_layer
-(100,000 candidates; with --smoke, 300 and 5,000) and typical. --growth
-writes instead the cases growth_<candidates>_<capacity> of GROWTH.
+(100,000 candidates; with --smoke, 300 and 5,000), million (1,000,000
+candidates of a few hundred bits; with --smoke, 20,000), the layers of
+ties (tie_identical, tie_price_weight, tie_classes) and typical. --growth
+writes instead the cases growth_<candidates>_<capacity> of GROWTH; --huge
+the case huge_ties alone: 2^22 equal candidates of weight 1 at a capacity
+near 262,144, where no bound decides anything.
 
 Two layers at 30 and 60 pictures per second over a 60 Hz input: every
 picture of layer 0 has a picture of layer 1 at the same frame index, and
@@ -47,6 +51,11 @@ CASES = {
     "wide_layer": (3000, 300),
     "long_layer": (100000, 5000),
 }
+
+# Candidates of the layers of ties, and in a smoke run; their capacity.
+TIE_CANDIDATES = (3000, 300)
+TIE_CAPACITY = (250000, 25000)
+HUGE_CANDIDATES = 1 << 22
 
 
 # --growth: (candidates, capacity) for how time and memory grow with the
@@ -173,8 +182,60 @@ def write_case(folder, candidates, seed, target=CAPACITY):
              "%.2f" % (sum(scaled) / capacity) if capacity > 0 else "-"))
 
 
+def write_values(path, values):
+    with open(path, "w") as out:
+        for start in range(0, len(values), 10):
+            out.write(" ".join(str(v) for v in values[start:start + 10]) + "\n")
+
+
+def write_tie_case(folder, items, target, summary):
+    """Two layers at one picture per second: every picture is a candidate
+    of the given (weight, price), and the ratio leaves about target to the
+    knapsack (below the largest capacity: no halving)."""
+    with_bits = 1
+    base_bits = [weight + price for weight, price in items]
+    high_bits = [(with_bits, with_bits + weight) for weight, _ in items]
+    anchor = sum(base_bits) + with_bits * len(items)
+    ratio_text = "%.7f" % (1 + target / anchor)
+    capacity, shift = capacity_of(float(ratio_text), anchor, anchor)
+    assert shift == 0 and 0 < capacity <= MAX_CAPACITY
+    os.makedirs(os.path.join(folder, "bits"), exist_ok=True)
+    write_values(os.path.join(folder, "bits", "l0.txt"), base_bits)
+    write_values(os.path.join(folder, "bits", "l1_with_ilp.txt"), [w for w, _ in high_bits])
+    write_values(os.path.join(folder, "bits", "l1_without_ilp.txt"), [wo for _, wo in high_bits])
+    with open(os.path.join(folder, "case.cfg"), "w") as out:
+        out.write("Benchmark: %d candidates of %s, capacity %d\n" % (len(items), summary, capacity))
+        out.write("----------------------------------------\n")
+        out.write("2          number of layers\n%d     number of frames\n1         input frame rate\n"
+                  % len(items))
+        for layer, (ratio, without, with_ilp) in enumerate(
+                (("1.00", "l0.txt", "l0.txt"), (ratio_text, "l1_without_ilp.txt", "l1_with_ilp.txt"))):
+            out.write("----------------------------------------\n")
+            out.write("layer %d\n%s  tolerable ratio\n1         frame rate\n" % (layer, ratio))
+            out.write("bits/%s\nbits/%s\nl%d_decisions.txt\n" % (without, with_ilp, layer))
+        out.write("----------------------------------------\n")
+    print("%-22s %7d candidates of %s, capacity %6d"
+          % (os.path.basename(folder), len(items), summary, capacity))
+
+
+def tie_cases(outdir, smoke):
+    """Layers where bounds meet: the reduction must not slow them down."""
+    count, target = TIE_CANDIDATES[smoke], TIE_CAPACITY[smoke]
+    rng = random.Random(11)
+    weight = 3 * target // count  # their weights three times the capacity
+    write_tie_case(os.path.join(outdir, "tie_identical"), [(weight, weight + 50)] * count,
+                   target, "weight %d, price %d" % (weight, weight + 50))
+    weights = [rng.randint(1, 2 * weight) for _ in range(count)]
+    write_tie_case(os.path.join(outdir, "tie_price_weight"), [(w, w) for w in weights], target,
+                   "price = weight")
+    write_tie_case(os.path.join(outdir, "tie_classes"),
+                   [(w, w * rng.randint(1, 3)) for w in weights], target,
+                   "three ratios (price 1, 2 or 3 x weight)")
+
+
 def main():
-    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in ([], ["--smoke"], ["--growth"]):
+    modes = ([], ["--smoke"], ["--growth"], ["--huge"])
+    if len(sys.argv) not in (2, 3) or sys.argv[2:] not in modes:
         sys.exit(__doc__.splitlines()[2])
     outdir = sys.argv[1]
     if sys.argv[2:] == ["--growth"]:
@@ -182,9 +243,15 @@ def main():
             write_case(os.path.join(outdir, "growth_%d_%d" % (candidates, target)),
                        candidates, 7, target)
         return
+    if sys.argv[2:] == ["--huge"]:
+        write_tie_case(os.path.join(outdir, "huge_ties"), [(1, 1)] * HUGE_CANDIDATES, 262000,
+                       "weight 1, price 1")
+        return
     smoke = sys.argv[2:] == ["--smoke"]
     for seed, (name, sizes) in enumerate(CASES.items(), start=1):
         write_case(os.path.join(outdir, name), sizes[1] if smoke else sizes[0], seed)
+    write_case(os.path.join(outdir, "million"), 20000 if smoke else 1000000, 3)
+    tie_cases(outdir, smoke)
     examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
     typical = os.path.join(outdir, "typical")
     shutil.rmtree(typical, ignore_errors=True)

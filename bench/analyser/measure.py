@@ -14,8 +14,9 @@ other) and their peak memory read from /usr/bin/time (the maximum resident
 set size). Before anything is timed, every program that takes part in a
 comparison runs once in a folder of its own, and its standard output and
 decision lists must be byte-identical to the others'; a difference ends the
-script with status 1. A missed goal is only reported. A full run ends with
-how time and memory grow (make_inputs.py --growth).
+script with status 1. A missed goal is only reported. A full run also
+times the layer of 2^22 equal candidates once per program (make_inputs.py
+--huge), and ends with how time and memory grow (make_inputs.py --growth).
 """
 import json
 import os
@@ -26,6 +27,9 @@ import sys
 
 # Turns the compared programs take when they are timed.
 ROUNDS = 5
+
+# "Not slower": a ratio that noise alone moves by a few percent either way.
+NOT_SLOWER = 0.97
 
 # name: program, relative to the build folder or absolute (--baseline adds one)
 PROGRAMS = {
@@ -66,14 +70,15 @@ def summary_of(folder):
         return cfg.readline().strip()
 
 
-def run_once(build, folder, names, quiet=False, rounds=1):
+def run_once(build, folder, names, quiet=False, rounds=1, elapsed=None):
     """Runs each program in a copy of the case folder, the programs taking
     turns for that many rounds; checks that all wrote the same; returns the
-    median peak resident set size of each, in KiB. The address space is not
-    randomised (setarch -R), which otherwise moves the figure by a few pages
-    from run to run."""
+    median peak resident set size of each, in KiB, and fills elapsed, when
+    given, with the median wall time of each in seconds. The address space
+    is not randomised (setarch -R), which otherwise moves the figure by a
+    few pages from run to run."""
     cfg = config_of(folder)
-    peaks, outputs = {name: [] for name in names}, {}
+    peaks, times, outputs = {name: [] for name in names}, {name: [] for name in names}, {}
     for name in names * rounds:
         where = os.path.join(folder, "run " + name)
         shutil.rmtree(where, ignore_errors=True)
@@ -81,11 +86,13 @@ def run_once(build, folder, names, quiet=False, rounds=1):
         os.symlink(os.path.join(folder, "bits"), os.path.join(where, "bits"))
         shutil.copy(os.path.join(folder, cfg), where)
         with open(os.path.join(where, "stdout.txt"), "w") as out:
-            subprocess.run(["setarch", "-R", "/usr/bin/time", "-f", "%M", "-o", "peak.txt",
+            subprocess.run(["setarch", "-R", "/usr/bin/time", "-f", "%e %M", "-o", "peak.txt",
                             os.path.join(build, PROGRAMS[name]), cfg],
                            cwd=where, stdout=out, check=True)
         with open(os.path.join(where, "peak.txt")) as peak:
-            peaks[name].append(int(peak.read().split()[-1]))
+            seconds_taken, kib = peak.read().split()[-2:]
+            times[name].append(float(seconds_taken))
+            peaks[name].append(int(kib))
         outputs[name] = {}
         for produced in sorted(os.listdir(where)):
             if produced == "stdout.txt" or produced.endswith("_decisions.txt"):
@@ -99,6 +106,8 @@ def run_once(build, folder, names, quiet=False, rounds=1):
     if not quiet:
         print("%s: %s identical (standard output and %d decision lists)"
               % (os.path.basename(folder), " and ".join(names), len(outputs[first]) - 1))
+    if elapsed is not None:
+        elapsed.update({name: statistics.median(values) for name, values in times.items()})
     return {name: statistics.median(values) for name, values in peaks.items()}
 
 
@@ -143,7 +152,7 @@ def compare_with_baseline(build, folder, outcome, baseline, runs, time_goal):
     peaks = run_once(build, folder, ["solver", baseline], rounds=3)
     times = median_times(build, folder, {"solver": runs, baseline: runs}, rounds=ROUNDS)
     ratio = times[baseline] / times["solver"]
-    label = "run time, %s / solver%s" % (baseline, " (not slower)" if time_goal == 1 else "")
+    label = "run time, %s / solver%s" % (baseline, " (not slower)" if time_goal < 1 else "")
     outcome.add(label, ">= %gx" % time_goal,
                 "%.3fx (%s / %s)" % (ratio, seconds(times[baseline]), seconds(times["solver"])),
                 ratio >= time_goal)
@@ -166,9 +175,35 @@ def analyser_case(build, folder, outcome, baseline, runs, time_goal):
 
 
 def long_layer(build, folder, outcome, baseline, runs):
-    times, peaks = analyser_case(build, folder, outcome, baseline, runs, 2.5)
+    times, peaks = analyser_case(build, folder, outcome, baseline, runs, 15)
     outcome.add("run time", "< 10 s", seconds(times["solver"]), times["solver"] < 10)
     outcome.add("peak memory", "< 1 GiB", memory(peaks["solver"]), peaks["solver"] < 1 << 20)
+
+
+def huge_layer(build, inputs, outcome, baseline):
+    """The largest layer of ties that the tests run into: too slow for
+    several rounds, so each program runs once after the identity check."""
+    folder = os.path.join(inputs, "huge")
+    subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                 "make_inputs.py"), folder, "--huge"],
+                   check=True, stdout=subprocess.DEVNULL)
+    case = os.path.join(folder, "huge_ties")
+    outcome.section("huge_ties: %s" % summary_of(case))
+    names = ["solver"] + ([baseline] if baseline else [])
+    elapsed = {}
+    peaks = run_once(build, case, names, elapsed=elapsed)
+    time, peak = elapsed["solver"], peaks["solver"]
+    outcome.add("peak memory", "< 1 GiB", memory(peak), peak < 1 << 20)
+    if baseline:
+        base_time, base_peak = elapsed[baseline], peaks[baseline]
+        outcome.add("run time, solver / %s (one run each)" % baseline, "<= 2x",
+                    "%.3fx (%s / %s)" % (time / base_time, seconds(time), seconds(base_time)),
+                    time <= 2 * base_time)
+        outcome.add("peak memory, solver / %s" % baseline, "<= 1x",
+                    "%.3fx (%s / %s)" % (peak / base_peak, memory(peak), memory(base_peak)),
+                    peak <= base_peak)
+    else:
+        outcome.add("run time (no baseline to compare with)", "-", seconds(time), True)
 
 
 def growth(build, inputs):
@@ -198,6 +233,17 @@ def cross_check(build, smoke):
         sys.exit("the knapsack's paths disagree")
 
 
+def machine():
+    """The processor, and the row update the solver chooses on it."""
+    model = "unknown processor"
+    with open("/proc/cpuinfo") as info:
+        for line in info:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    return model
+
+
 def kernel(build, workdir, outcome, smoke):
     out = os.path.join(workdir, "kernel.json")
     command = [os.path.join(build, "bench/analyser/KnapsackBench"), "--benchmark_out=" + out,
@@ -221,7 +267,8 @@ def kernel(build, workdir, outcome, smoke):
     if fast and single:
         ratio = fast["real_time"] / single["real_time"]
         outcome.add("solve 100000 x 262144: solver / one pass holding every bit", "<= 2x",
-                    "%.2fx" % ratio, ratio <= 2)
+                    "%.4fx (%.1f ms / %.0f ms)" % (ratio, fast["real_time"], single["real_time"]),
+                    ratio <= 2)
     size = "300/65536" if smoke else "3000/262144"
     for load in ("load3", "load1500"):
         fast = found.get("Solver/%s/%s" % (size, load))
@@ -245,12 +292,20 @@ def main():
         sys.exit(__doc__.splitlines()[3])
     build, inputs = os.path.abspath(args[0]), os.path.abspath(args[1])
     outcome = Outcome(smoke)
+    print("Processor: %s" % machine())
     cross_check(build, smoke)
     analyser_case(build, os.path.join(inputs, "wide_layer"), outcome, baseline,
-                  5 if smoke else 15, 1)
+                  5 if smoke else 15, 5)
     long_layer(build, os.path.join(inputs, "long_layer"), outcome, baseline, 2 if smoke else 5)
-    analyser_case(build, os.path.join(inputs, "typical"), outcome, baseline, 10 if smoke else 40, 1)
+    analyser_case(build, os.path.join(inputs, "million"), outcome, baseline, 2 if smoke else 5, 3)
+    analyser_case(build, os.path.join(inputs, "typical"), outcome, baseline, 10 if smoke else 40,
+                  NOT_SLOWER)
+    for name in ("tie_identical", "tie_price_weight", "tie_classes"):
+        analyser_case(build, os.path.join(inputs, name), outcome, baseline, 5 if smoke else 15,
+                      NOT_SLOWER)
     kernel(build, inputs, outcome, smoke)
+    if not smoke:
+        huge_layer(build, inputs, outcome, baseline)
     outcome.show()
     if not smoke:
         growth(build, inputs)

@@ -1,15 +1,21 @@
 // The knapsack solver against listed instances, an exhaustive search and the
-// full-table reference.
+// full-table reference: the table alone, the reduction that fixes items
+// before it, and every row update the processor runs.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iostream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "Expectations.h"
 #include "FullTableKnapsack.h"
 #include "RowUpdateComparison.h"
 #include "knapsack/Knapsack.h"
+#include "knapsack/Reduction.h"
 #include "knapsack/RowUpdate.h"
+#include "knapsack/SolverTesting.h"
 
 namespace
 {
@@ -39,6 +45,23 @@ std::vector<int> solveByReference(const Instance& rcInstance)
   std::vector<int> aiDecision(rcInstance.aiWeight.size(), -1);
   fullTableKnapsack(static_cast<int>(rcInstance.aiWeight.size()), rcInstance.aiWeight.data(),
                     rcInstance.aiPrice.data(), rcInstance.iCapacity, aiDecision.data());
+  return aiDecision;
+}
+
+// The table alone, in blocks of one item or a few, with the rows kept in
+// groups of blocks (no budget for all of them), or reduced first always.
+const KnapsackSettings GROUPS_OF_SINGLE_ITEMS = {selectRowUpdate(), REDUCE_NEVER, 0, 0, 1};
+const KnapsackSettings GROUPS_OF_THREE_ITEMS = {selectRowUpdate(), REDUCE_NEVER, 0, 0, 3};
+const KnapsackSettings REDUCED_FIRST = {selectRowUpdate(), REDUCE_ALWAYS, KNAPSACK_BIT_BYTES,
+                                        KNAPSACK_KEPT_BYTES, 0};
+const KnapsackSettings REDUCED_IN_GROUPS = {selectRowUpdate(), REDUCE_ALWAYS, 0, 0, 2};
+
+std::vector<int> solveWith(const KnapsackSettings& rcSettings, const Instance& rcInstance)
+{
+  std::vector<int> aiDecision(rcInstance.aiWeight.size(), -1);
+  EXPECT_TRUE(solveKnapsackWithSettings(rcSettings, static_cast<int>(rcInstance.aiWeight.size()),
+                                        rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
+                                        rcInstance.iCapacity, aiDecision.data(), nullptr));
   return aiDecision;
 }
 
@@ -95,10 +118,15 @@ TEST(Knapsack, ListedInstances)
       {{{4}, {0}, 10}, {0}},
       {{{100000, 75000, 25000}, {24999, 24999, 49999}, 150000}, {0, 1, 1}},
       {{{200, 200}, {800, 800}, 300}, {0, 1}},
+      // Best sets {0} and {1, 2}: item 0 is left out.
+      {{{2, 1, 1}, {2, 1, 1}, 2}, {0, 1, 1}},
+      // Best sets {0, 1} and {0, 2, 3} (price 7): item 1 is left out.
+      {{{2, 2, 1, 1}, {4, 3, 2, 1}, 4}, {1, 0, 1, 1}},
   };
   for (const auto& rcCase : acCases)
   {
     EXPECT_EQ(solve(rcCase.cInstance), rcCase.aiExpected);
+    EXPECT_EQ(solveWith(REDUCED_FIRST, rcCase.cInstance), rcCase.aiExpected);
     EXPECT_EQ(solveByReference(rcCase.cInstance), rcCase.aiExpected);
   }
 }
@@ -130,6 +158,9 @@ TEST(Knapsack, MatchesExhaustiveSearchOnSmallInstances)
     ASSERT_EQ(solve(cInstance), aiExpected) << "round " << iRound;
     ASSERT_EQ(solve(cInstance, 1), aiExpected) << "round " << iRound << ", one item a block";
     ASSERT_EQ(solve(cInstance, 3), aiExpected) << "round " << iRound << ", three items a block";
+    ASSERT_EQ(solveWith(GROUPS_OF_SINGLE_ITEMS, cInstance), aiExpected)
+        << "round " << iRound << ", groups of one-item blocks";
+    ASSERT_EQ(solveWith(REDUCED_FIRST, cInstance), aiExpected) << "round " << iRound << ", reduced";
     ASSERT_EQ(solveByReference(cInstance), aiExpected) << "round " << iRound;
   }
 }
@@ -150,7 +181,12 @@ TEST(Knapsack, BlocksRecomputedDuringTraceBackGiveTheSameDecisions)
     {
       ASSERT_EQ(solve(cInstance, iBlockItems), aiExpected)
           << "round " << iRound << " block " << iBlockItems;
+      // Rows kept only where groups of blocks start, a group's computed again.
+      const KnapsackSettings cGroups = {selectRowUpdate(), REDUCE_NEVER, 0, 0, iBlockItems};
+      ASSERT_EQ(solveWith(cGroups, cInstance), aiExpected)
+          << "round " << iRound << " groups of blocks of " << iBlockItems;
     }
+    ASSERT_EQ(solveWith(REDUCED_IN_GROUPS, cInstance), aiExpected) << "round " << iRound;
     ASSERT_EQ(solve(cInstance), aiExpected) << "round " << iRound;
   }
 }
@@ -212,6 +248,10 @@ TEST(Knapsack, SkippedCapacitiesAndItemsKeepTheDecisions)
     EXPECT_EQ(solve(rcCase.cInstance), aiExpected) << rcCase.pcName;
     EXPECT_EQ(solve(rcCase.cInstance, 1), aiExpected) << rcCase.pcName << ", one item a block";
     EXPECT_EQ(solveWithin(rcCase.cInstance, 1), aiExpected) << rcCase.pcName << ", one byte";
+    EXPECT_EQ(solveWith(GROUPS_OF_THREE_ITEMS, rcCase.cInstance), aiExpected)
+        << rcCase.pcName << ", groups of blocks";
+    EXPECT_EQ(solveWith(REDUCED_FIRST, rcCase.cInstance), aiExpected)
+        << rcCase.pcName << ", reduced";
     EXPECT_EQ(solveByReference(rcCase.cInstance), aiExpected) << rcCase.pcName;
   }
 }
@@ -244,6 +284,228 @@ TEST(Knapsack, ManyLightItemsOverALongRowMatchReference)
     const std::vector<int> aiExpected = solveByReference(cInstance);
     ASSERT_EQ(solve(cInstance), aiExpected) << "round " << iRound;
     ASSERT_EQ(solveWithin(cInstance, 20000), aiExpected) << "round " << iRound;
+  }
+}
+
+std::string describe(const Instance& rcInstance)
+{
+  std::string strText = ": capacity " + std::to_string(rcInstance.iCapacity) + ", weight/price";
+  for (size_t k = 0; k < rcInstance.aiWeight.size(); k++)
+  {
+    strText +=
+        " " + std::to_string(rcInstance.aiWeight[k]) + "/" + std::to_string(rcInstance.aiPrice[k]);
+  }
+  return strText;
+}
+
+struct Reduced
+{
+  std::vector<int> aiDecision; ///< 0 or 1 where fixed, KNAPSACK_OPEN in the core
+  int              iCoreCapacity;
+};
+
+Reduced reduce(const Instance& rcInstance)
+{
+  Reduced cReduced{std::vector<int>(rcInstance.aiWeight.size(), -2), -1};
+  size_t  uiMissingBytes = 0;
+  EXPECT_GE(reduceKnapsack(static_cast<int>(rcInstance.aiWeight.size()), rcInstance.aiWeight.data(),
+                           rcInstance.aiPrice.data(), rcInstance.iCapacity,
+                           cReduced.aiDecision.data(), cReduced.iCoreCapacity, uiMissingBytes),
+            0);
+  return cReduced;
+}
+
+// An item may be fixed only where the bound with its choice flipped falls
+// strictly below the fill; where it meets the fill, a best set may make the
+// flipped choice and the item stays in the core.
+TEST(KnapsackReduction, ListedInstancesFixWhatTheBoundsDecide)
+{
+  const int OPEN = KNAPSACK_OPEN;
+  const struct
+  {
+    const char*      pcName;
+    Instance         cInstance;
+    std::vector<int> aiFixed;
+    int              iCoreCapacity;
+  } acCases[] = {
+      {"every flip falls below the fill", {{1, 1, 1}, {10, 1, 5}, 2}, {1, 0, 1}, 0},
+      {"two best items in, a worse one out", {{3, 3, 3}, {4, 4, 3}, 6}, {1, 1, 0}, 0},
+      {"equal items: every flip meets the fill", {{1, 1, 1}, {1, 1, 1}, 2}, {OPEN, OPEN, OPEN}, 2},
+      {"one ratio, best sets of one and of two items",
+       {{2, 1, 1}, {2, 1, 1}, 2},
+       {OPEN, OPEN, OPEN},
+       2},
+      // Fill 0, 2, 3 (price 7, as 0, 1): only item 0 falls below with its flip.
+      {"flips that meet the fill exactly beside one that does not",
+       {{2, 2, 1, 1}, {4, 3, 2, 1}, 4},
+       {1, OPEN, OPEN, OPEN},
+       2},
+      {"everything fits", {{2, 3}, {5, 1}, 9}, {1, 1}, 4},
+      {"items that need no table stay open",
+       {{0, 4, 7, 2}, {3, 0, 9, 1}, 5},
+       {OPEN, OPEN, OPEN, 1},
+       3},
+  };
+  for (const auto& rcCase : acCases)
+  {
+    const Reduced cReduced = reduce(rcCase.cInstance);
+    EXPECT_EQ(cReduced.aiDecision, rcCase.aiFixed) << rcCase.pcName;
+    EXPECT_EQ(cReduced.iCoreCapacity, rcCase.iCoreCapacity) << rcCase.pcName;
+  }
+}
+
+// The total prices of every subset within the capacity, by subset (bit k
+// for item k), or -1 for a subset that does not fit.
+std::vector<long long> subsetPrices(const Instance& rcInstance)
+{
+  const int              n = static_cast<int>(rcInstance.aiWeight.size());
+  std::vector<long long> allPrice(size_t(1) << n);
+  for (unsigned uiSet = 0; uiSet < (1u << n); uiSet++)
+  {
+    long long llWeight = 0;
+    for (int k = 0; k < n; k++)
+    {
+      llWeight += (uiSet >> k & 1) ? rcInstance.aiWeight[k] : 0;
+      allPrice[uiSet] += (uiSet >> k & 1) ? rcInstance.aiPrice[k] : 0;
+    }
+    allPrice[uiSet] = llWeight <= rcInstance.iCapacity ? allPrice[uiSet] : -1;
+  }
+  return allPrice;
+}
+
+// Items of one or a few ratios, or equal ones: bounds meet the fill often.
+Instance tiedInstance(std::mt19937& rGenerator, int iMaxItems, int iMaxWeight, int iMaxCapacity)
+{
+  const int iNumber = std::uniform_int_distribution<int>(1, iMaxItems)(rGenerator);
+  const int iKind = std::uniform_int_distribution<int>(0, 3)(rGenerator);
+  Instance  cInstance{{}, {}, std::uniform_int_distribution<int>(0, iMaxCapacity)(rGenerator)};
+  const int iSameWeight = std::uniform_int_distribution<int>(1, iMaxWeight)(rGenerator);
+  for (int k = 0; k < iNumber; k++)
+  {
+    const int iWeight = std::uniform_int_distribution<int>(1, iMaxWeight)(rGenerator);
+    const int iRatio = std::uniform_int_distribution<int>(1, 3)(rGenerator);
+    switch (iKind)
+    {
+    case 0: // equal items
+      cInstance.aiWeight.push_back(iSameWeight);
+      cInstance.aiPrice.push_back(2 * iSameWeight);
+      break;
+    case 1: // price = weight
+      cInstance.aiWeight.push_back(iWeight);
+      cInstance.aiPrice.push_back(iWeight);
+      break;
+    case 2: // three classes of equal ratio
+      cInstance.aiWeight.push_back(iWeight);
+      cInstance.aiPrice.push_back(iRatio * iWeight);
+      break;
+    default: // halves: prices meet the fill's at many capacities
+      cInstance.aiWeight.push_back(2 * iRatio);
+      cInstance.aiPrice.push_back(iWeight);
+      break;
+    }
+  }
+  return cInstance;
+}
+
+// Every choice the reduction fixes is the one every best set makes, the
+// capacity left is the capacity less the weights fixed in, and the whole
+// solver, reduced first, picks the exhaustive search's set.
+TEST(KnapsackReduction, FixedChoicesAreThoseOfEveryBestSet)
+{
+  std::mt19937 cGenerator(23);
+  int          iFixed = 0;
+  for (int iRound = 0; iRound < 4000; iRound++)
+  {
+    const Instance               cInstance = iRound % 2 == 0 ? tiedInstance(cGenerator, 11, 6, 30)
+                                                             : randomInstance(cGenerator, 11, 9, 9, 30);
+    const Reduced                cReduced = reduce(cInstance);
+    const std::vector<long long> allPrice = subsetPrices(cInstance);
+    const long long              llBest = *std::max_element(allPrice.begin(), allPrice.end());
+    long long                    llFixedIn = 0;
+    for (size_t k = 0; k < cInstance.aiWeight.size(); k++)
+    {
+      const int iChoice = cReduced.aiDecision[k];
+      GTEST_ASSERT_TRUE(iChoice == 0 || iChoice == 1 || iChoice == KNAPSACK_OPEN)
+          << "round " << iRound;
+      if (iChoice == KNAPSACK_OPEN)
+      {
+        continue;
+      }
+      iFixed++;
+      llFixedIn += iChoice == 1 ? cInstance.aiWeight[k] : 0;
+      for (unsigned uiSet = 0; uiSet < allPrice.size(); uiSet++)
+      {
+        ASSERT_FALSE(allPrice[uiSet] == llBest && int(uiSet >> k & 1) != iChoice)
+            << "round " << iRound << ": item " << k << " fixed to " << iChoice
+            << ", but a best set makes the other choice" << describe(cInstance);
+      }
+    }
+    ASSERT_EQ(cReduced.iCoreCapacity, cInstance.iCapacity - llFixedIn) << "round " << iRound;
+    ASSERT_EQ(solveWith(REDUCED_FIRST, cInstance), solveExhaustively(cInstance))
+        << "round " << iRound;
+  }
+  EXPECT_GT(iFixed, 4000) << "the reduction hardly fixes anything";
+}
+
+// Larger instances rich in ties, through the whole solver with each row
+// update this processor runs, against the full-table reference: reduced
+// first (also as solveKnapsack does it), and the table alone with rows kept
+// in groups of blocks.
+TEST(Knapsack, EveryRowUpdateThroughTheWholeSolverMatchesReference)
+{
+  std::mt19937          cGenerator(29);
+  std::vector<Instance> acInstances;
+  for (int iRound = 0; iRound < 40; iRound++)
+  {
+    acInstances.push_back(iRound % 2 == 0 ? tiedInstance(cGenerator, 300, 40, 6000)
+                                          : randomInstance(cGenerator, 300, 60, 60, 6000));
+  }
+  // Large enough that solveKnapsack reduces too: 4,000 items of two ratios
+  // at capacity 5,000; the better ones are fixed in, the break falls among
+  // the others, which stay in the core.
+  acInstances.push_back(tiedInstance(cGenerator, 1, 1, 0));
+  acInstances.back().aiWeight.assign(4000, 7);
+  acInstances.back().aiPrice.assign(4000, 9);
+  for (int k = 0; k < 4000; k += 7)
+  {
+    acInstances.back().aiPrice[k] = 14;
+  }
+  acInstances.back().iCapacity = 5000;
+  Instance cVaried = randomInstance(cGenerator, 1, 1, 1, 0);
+  for (int k = 0; k < 3000; k++)
+  {
+    cVaried.aiWeight.push_back(std::uniform_int_distribution<int>(1, 9)(cGenerator));
+    cVaried.aiPrice.push_back(std::uniform_int_distribution<int>(1, 9)(cGenerator));
+  }
+  cVaried.iCapacity = 4000;
+  acInstances.push_back(cVaried);
+
+  for (int iUpdate = 0; iUpdate < g_iRowUpdates; iUpdate++)
+  {
+    const RowUpdateEntry& rcUpdate = g_acRowUpdates[iUpdate];
+    if (!rcUpdate.pfRuns())
+    {
+      std::cout << "[  SKIPPED ] row update " << rcUpdate.pcName << ": not on this processor\n";
+      continue;
+    }
+    const KnapsackSettings cPaying = {rcUpdate.pfUpdate, REDUCE_WHEN_IT_PAYS, KNAPSACK_BIT_BYTES,
+                                      KNAPSACK_KEPT_BYTES, 0};
+    const KnapsackSettings cGroups = {rcUpdate.pfUpdate, REDUCE_NEVER, 4000, 0, 0};
+    for (size_t i = 0; i < acInstances.size(); i++)
+    {
+      const Instance&        rcInstance = acInstances[i];
+      const std::vector<int> aiExpected = solveByReference(rcInstance);
+      std::vector<int>       aiDecision(rcInstance.aiWeight.size(), -1);
+      GTEST_ASSERT_TRUE(solveKnapsackWithRowUpdate(
+          rcUpdate.pfUpdate, static_cast<int>(rcInstance.aiWeight.size()),
+          rcInstance.aiWeight.data(), rcInstance.aiPrice.data(), rcInstance.iCapacity,
+          aiDecision.data()));
+      ASSERT_EQ(aiDecision, aiExpected) << rcUpdate.pcName << ", instance " << i;
+      ASSERT_EQ(solveWith(cPaying, rcInstance), aiExpected)
+          << rcUpdate.pcName << ", instance " << i;
+      ASSERT_EQ(solveWith(cGroups, rcInstance), aiExpected)
+          << rcUpdate.pcName << ", instance " << i << ", groups of blocks";
+    }
   }
 }
 

@@ -1,4 +1,7 @@
+#include <cstdio>
+
 #include "DRAVAnalyser.h"
+#include "Diagnostics.h"
 #include "knapsack/Knapsack.h"
 
 ErrVal DRAVAnalyser::xProcessKnapsack(int iNumber, int* piWeight, int* piPrice, int iBagCubage,
@@ -6,6 +9,16 @@ ErrVal DRAVAnalyser::xProcessKnapsack(int iNumber, int* piWeight, int* piPrice, 
 {
   ASSERT_TRUE(iNumber >= 1);
   ASSERT_TRUE(iBagCubage >= 0);
-  CHECK_TRUE(solveKnapsack(iNumber, piWeight, piPrice, iBagCubage, piDecision));
+  size_t     uiMissingBytes = 0;
+  const bool bSolved =
+      solveKnapsack(iNumber, piWeight, piPrice, iBagCubage, piDecision, &uiMissingBytes);
+  if (!bSolved)
+  {
+    char acWhat[96];
+    snprintf(acWhat, sizeof(acWhat), "the knapsack of %d candidates at capacity %d", iNumber,
+             iBagCubage);
+    reportOutOfMemory(acWhat, uiMissingBytes);
+  }
+  CHECK_TRUE(bSolved);
   return Err::m_nOK;
 }

@@ -11,6 +11,11 @@
 // for their bits would: time stays the same while memory stays small.
 const size_t KNAPSACK_BIT_BYTES = size_t(64) << 20;
 
+// Value rows kept at once to compute blocks again from: beyond, only the rows
+// entering groups of blocks are kept, and a group's rows are computed again
+// when the trace-back reaches it.
+const size_t KNAPSACK_KEPT_BYTES = size_t(256) << 20;
+
 // Exact 0/1 knapsack by dynamic programming over the capacities 0 .. iCapacity.
 // Sets piDecision[k] to 1 for a set of items of total weight at most
 // iCapacity and largest total price, else 0. Reading from item 0 on, an item
@@ -18,19 +23,11 @@ const size_t KNAPSACK_BIT_BYTES = size_t(64) << 20;
 // it, so ties go to the later items: a price of 0 is never taken, a weight of
 // 0 with a price above 0 always is.
 // Needs iNumber >= 1, no negative weight, price or capacity, and a sum of all
-// prices that fits an Int. Returns false when its working memory cannot be had.
-// It holds at most KNAPSACK_BIT_BYTES of decision bits at once.
+// prices that fits an Int. Returns false when its working memory cannot be
+// had; then, when puiMissingBytes is given, it receives the size of the
+// allocation that failed. It holds at most KNAPSACK_BIT_BYTES of decision
+// bits and KNAPSACK_KEPT_BYTES of kept rows at once.
 bool solveKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-                   Int* piDecision);
-
-// The same, with at most uiBitBytes of decision bits held at once (but
-// always one item's): the value rows entering the later blocks of items are
-// kept and each block is computed again from its row during the trace-back.
-bool solveKnapsackWithin(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-                         Int* piDecision, size_t uiBitBytes);
-
-// The same, in blocks of iBlockItems items.
-bool solveKnapsackInBlocks(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-                           Int* piDecision, Int iBlockItems);
+                   Int* piDecision, size_t* puiMissingBytes = nullptr);
 
 #endif

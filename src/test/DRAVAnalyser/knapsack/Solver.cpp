@@ -1,21 +1,209 @@
-// The solver: the capacities that matter, the split of the items into blocks
-// of decision bits, the pass that fills the value row from the last item to
-// the first, and the trace-back that reads the bits from the first on.
+// The exact knapsack, in five steps.
+// - Reduction (Reduction.cpp): where the table would be large, the items
+//   that every best set decides alike are fixed by bounds first; the table
+//   then solves only the rest, the core, in its order, at the capacity the
+//   items fixed in leave.
+// - Reach: of the value row of state k (items k .. n-1 allowed) only the
+//   capacities that the trace-back can read matter: none below the capacity
+//   less the weights before k, none above the weights from k on.
+// - Blocks: the items are split into blocks whose decision bits fit a
+//   budget. The forward pass keeps the row entering each block; when those
+//   rows would not fit their own budget, it keeps only the rows entering
+//   groups of blocks, and a group's block rows are computed again when the
+//   trace-back reaches it.
+// - Forward pass: from the last item to the first, the row updated item by
+//   item, several items at a time over tiles (RowUpdate.h); the bits of the
+//   first block are kept.
+// - Narrowed trace-back: from the first item on, the bits are read; each
+//   later block's (and group's) rows and bits are computed again from the row
+//   kept for it, over only the capacities the trace-back can still have free.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
 
-#include "Knapsack.h"
-#include "RowUpdate.h"
+#include "Reduction.h"
 #include "SolverTesting.h"
+#include "WorkArray.h"
 
 namespace
 {
+// The cells of the whole table, by which the row update is chosen: only a
+// large one is worth timing the updates for.
+double tableCells(Int iNumber, Int iCapacity)
+{
+  return static_cast<double>(iNumber) * (static_cast<double>(iCapacity) + 1.0);
+}
+
+bool solveReduced(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
+                  const Int* piPrice, Int iCapacity, Int* piDecision, size_t& ruiMissingBytes);
+bool solveTable(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
+                const Int* piPrice, Int iCapacity, Int* piDecision, size_t& ruiMissingBytes);
+bool reductionPays(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
+                   const Int* piPrice, Int iCapacity);
+} // namespace
+
+bool solveKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
+                   Int* piDecision, size_t* puiMissingBytes)
+{
+  const KnapsackSettings cSettings = {selectRowUpdate(tableCells(iNumber, iCapacity)),
+                                      REDUCE_WHEN_IT_PAYS, KNAPSACK_BIT_BYTES, KNAPSACK_KEPT_BYTES,
+                                      0};
+  return solveKnapsackWithSettings(cSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
+                                   puiMissingBytes);
+}
+
+bool solveKnapsackWithSettings(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
+                               const Int* piPrice, Int iCapacity, Int* piDecision,
+                               size_t* puiMissingBytes)
+{
+  size_t     uiMissingBytes = 0;
+  const bool bSolved = reductionPays(rcSettings, iNumber, piWeight, piPrice, iCapacity)
+                           ? solveReduced(rcSettings, iNumber, piWeight, piPrice, iCapacity,
+                                          piDecision, uiMissingBytes)
+                           : solveTable(rcSettings, iNumber, piWeight, piPrice, iCapacity,
+                                        piDecision, uiMissingBytes);
+  if (!bSolved && puiMissingBytes != nullptr)
+  {
+    *puiMissingBytes = uiMissingBytes;
+  }
+  return bSolved;
+}
+
+bool solveKnapsackWithRowUpdate(RowUpdate pfUpdate, Int iNumber, const Int* piWeight,
+                                const Int* piPrice, Int iCapacity, Int* piDecision)
+{
+  // Reduced wherever it can be, so that small instances take that path too.
+  const KnapsackSettings cSettings = {pfUpdate, REDUCE_ALWAYS, KNAPSACK_BIT_BYTES,
+                                      KNAPSACK_KEPT_BYTES, 0};
+  return solveKnapsackWithSettings(cSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
+                                   nullptr);
+}
+
+bool solveKnapsackWithin(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
+                         Int* piDecision, size_t uiBitBytes)
+{
+  const KnapsackSettings cSettings = {selectRowUpdate(tableCells(iNumber, iCapacity)), REDUCE_NEVER,
+                                      uiBitBytes, KNAPSACK_KEPT_BYTES, 0};
+  return solveKnapsackWithSettings(cSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
+                                   nullptr);
+}
+
+bool solveKnapsackInBlocks(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
+                           Int* piDecision, Int iBlockItems)
+{
+  const KnapsackSettings cSettings = {selectRowUpdate(tableCells(iNumber, iCapacity)), REDUCE_NEVER,
+                                      KNAPSACK_BIT_BYTES, KNAPSACK_KEPT_BYTES, iBlockItems};
+  return solveKnapsackWithSettings(cSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
+                                   nullptr);
+}
+
+namespace
+{
+// ----- reduction
+
+// Below this many cells of table the table costs less than ordering the items.
+const long long REDUCTION_MIN_CELLS = 1LL << 20;
+
+// Not where no item needs the table, nor where the table is small. Nor where
+// every such item has the same price per weight and they do not all fit:
+// there the relaxation is worth that ratio times the capacity with almost
+// any item's choice flipped, the bounds meet the fill, and ordering them
+// would fix next to nothing (a layer of equal pictures, or of price = weight).
+bool reductionPays(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
+                   const Int* piPrice, Int iCapacity)
+{
+  if (rcSettings.eReduction == REDUCE_NEVER)
+  {
+    return false;
+  }
+  long long llRowItems = 0;
+  long long llWeight = 0;
+  bool      bOneRatio = true;
+  Int       iFirst = -1;
+  for (Int k = 0; k < iNumber; k++)
+  {
+    if (isRowItem(piWeight[k], piPrice[k], iCapacity))
+    {
+      iFirst = iFirst < 0 ? k : iFirst;
+      bOneRatio = bOneRatio && static_cast<long long>(piPrice[k]) * piWeight[iFirst] ==
+                                   static_cast<long long>(piPrice[iFirst]) * piWeight[k];
+      llRowItems++;
+      llWeight += piWeight[k];
+    }
+  }
+  if (rcSettings.eReduction == REDUCE_ALWAYS)
+  {
+    return llRowItems > 0;
+  }
+  return llRowItems * (static_cast<long long>(iCapacity) + 1) >= REDUCTION_MIN_CELLS &&
+         !(bOneRatio && llWeight > iCapacity);
+}
+
+// The items the reduction left open, gathered in their order and solved by
+// the table at the capacity left; their decisions go back in place.
+bool solveCore(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
+               const Int* piPrice, Int iCoreCapacity, Int* piDecision, size_t& ruiMissingBytes)
+{
+  const Int iOpen = static_cast<Int>(std::count(piDecision, piDecision + iNumber, KNAPSACK_OPEN));
+  if (iOpen == 0)
+  {
+    return true;
+  }
+  std::unique_ptr<Int[]> aiIndex(allocateWorkArray<Int>(iOpen, ruiMissingBytes));
+  std::unique_ptr<Int[]> aiWeight(allocateWorkArray<Int>(iOpen, ruiMissingBytes));
+  std::unique_ptr<Int[]> aiPrice(allocateWorkArray<Int>(iOpen, ruiMissingBytes));
+  std::unique_ptr<Int[]> aiDecision(allocateWorkArray<Int>(iOpen, ruiMissingBytes));
+  if (!aiIndex || !aiWeight || !aiPrice || !aiDecision)
+  {
+    return false;
+  }
+  Int j = 0;
+  for (Int k = 0; k < iNumber; k++)
+  {
+    if (piDecision[k] == KNAPSACK_OPEN)
+    {
+      aiIndex[j] = k;
+      aiWeight[j] = piWeight[k];
+      aiPrice[j++] = piPrice[k];
+    }
+  }
+  if (!solveTable(rcSettings, iOpen, aiWeight.get(), aiPrice.get(), iCoreCapacity, aiDecision.get(),
+                  ruiMissingBytes))
+  {
+    return false;
+  }
+  for (j = 0; j < iOpen; j++)
+  {
+    piDecision[aiIndex[j]] = aiDecision[j];
+  }
+  return true;
+}
+
+bool solveReduced(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
+                  const Int* piPrice, Int iCapacity, Int* piDecision, size_t& ruiMissingBytes)
+{
+  Int       iCoreCapacity = iCapacity;
+  const Int iFixed = reduceKnapsack(iNumber, piWeight, piPrice, iCapacity, piDecision,
+                                    iCoreCapacity, ruiMissingBytes);
+  if (iFixed < 0)
+  {
+    return false;
+  }
+  if (iFixed == 0) // the core is the whole: no copy of it
+  {
+    return solveTable(rcSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
+                      ruiMissingBytes);
+  }
+  return solveCore(rcSettings, iNumber, piWeight, piPrice, iCoreCapacity, piDecision,
+                   ruiMissingBytes);
+}
+
+// ----- reach
+
 // Rows start on a cache line, so that the vector stores, which start on a
 // multiple of their own width, never straddle two. The loads at c - w do
 // whenever w is not such a multiple.
@@ -49,14 +237,19 @@ void adviseHugePages(void* pvBuffer, size_t uiBytes)
 #endif
 }
 
-// Whether item k gets a row update. One of price 0 or heavier than the
-// capacity is never taken and one of weight 0 with a price always is; none
-// of them changes a comparison of the others (weight 0 adds its price to
-// every cell alike), so they are decided without the row and count in
-// neither sum of weights below.
-bool isRowItem(Int iWeight, Int iPrice, Int iCapacity)
+// What every pass reads. Only the items with a row update (needsRow) count
+// in the sums of weights below.
+struct Items
 {
-  return iPrice > 0 && iWeight > 0 && iWeight <= iCapacity;
+  const Int* piWeight;
+  const Int* piPrice;
+  Int        iCapacity;
+  long long  llWeight; ///< of all items
+};
+
+bool needsRow(const Items& rcItems, Int k)
+{
+  return isRowItem(rcItems.piWeight[k], rcItems.piPrice[k], rcItems.iCapacity);
 }
 
 // The capacities at which the value row matters once items k .. n-1 are
@@ -84,41 +277,12 @@ Reach makeReach(long long llLowest, Int iHighest, Int iTop)
   return {static_cast<size_t>(llFirst) / 8 * 8, static_cast<size_t>(iHighest) / 8 * 8 + 8, iTop};
 }
 
-// The reach of every state 0 .. iNumber.
-void findReach(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity, Reach* pcReach)
+// The whole reach of the state after llEarlier of weights.
+Reach wholeReach(const Items& rcItems, long long llEarlier)
 {
-  long long llLater = 0; // weights of the items from k on
-  for (Int k = iNumber; k >= 0; k--)
-  {
-    if (k < iNumber && isRowItem(piWeight[k], piPrice[k], iCapacity))
-    {
-      llLater += piWeight[k];
-    }
-    pcReach[k].iTop = static_cast<Int>(std::min<long long>(iCapacity, llLater));
-  }
-  long long llEarlier = 0; // weights of the items before k
-  for (Int k = 0; k <= iNumber; k++)
-  {
-    pcReach[k] = makeReach(iCapacity - llEarlier, pcReach[k].iTop, pcReach[k].iTop);
-    if (k < iNumber && isRowItem(piWeight[k], piPrice[k], iCapacity))
-    {
-      llEarlier += piWeight[k];
-    }
-  }
-}
-
-// What every pass reads.
-struct Items
-{
-  const Int*   piWeight;
-  const Int*   piPrice;
-  Int          iCapacity;
-  const Reach* pcReach; ///< every state's
-};
-
-bool isRowItem(const Items& rcItems, Int k)
-{
-  return isRowItem(rcItems.piWeight[k], rcItems.piPrice[k], rcItems.iCapacity);
+  const Int iTop =
+      static_cast<Int>(std::min<long long>(rcItems.iCapacity, rcItems.llWeight - llEarlier));
+  return makeReach(rcItems.iCapacity - llEarlier, iTop, iTop);
 }
 
 size_t windowCells(const Reach& rcReach)
@@ -127,41 +291,42 @@ size_t windowCells(const Reach& rcReach)
 }
 
 // Items iBegin .. iEnd-1 as one pass sees them. The forward pass computes
-// every state's whole reach. The trace-back enters item iBegin with iFree
-// free and reaches item k with at most iFree and at least iFree less the
-// weights of the items iBegin .. k-1: a narrowed pass computes only those
+// every state's whole reach. The trace-back enters the items with at most
+// iFreeTop free and reaches the state after llSpent of their weights with at
+// least llFreeBase - llSpent: a narrowed pass computes only those
 // capacities, and computing them reads no lower ones. Item k's bits follow
 // those of items iEnd-1 down to k+1 from pucBits on; no bits when it is null.
 struct Block
 {
   Int       iBegin;
   Int       iEnd;
+  long long llEarlier; ///< the weights before iBegin
+  long long llWeight;  ///< the weights of iBegin .. iEnd-1
   bool      bNarrow;
-  Int       iFree;    ///< when narrowed
-  long long llWeight; ///< when narrowed: the weights of the block's items with a row update
+  Int       iFreeTop;   ///< when narrowed
+  long long llFreeBase; ///< when narrowed
   UChar*    pucBits;
 };
 
-// State k's reach in the pass, where llSpent is the weights of the block's
-// items before k that have a row update.
-Reach reachOf(const Items& rcItems, const Block& rcBlock, Int k, long long llSpent)
+// The state after llSpent of the block's weights, as the pass sees it.
+Reach reachOf(const Items& rcItems, const Block& rcBlock, long long llSpent)
 {
-  const Reach& rcWhole = rcItems.pcReach[k];
+  const Reach cWhole = wholeReach(rcItems, rcBlock.llEarlier + llSpent);
   if (!rcBlock.bNarrow)
   {
-    return rcWhole;
+    return cWhole;
   }
-  return makeReach(rcBlock.iFree - llSpent, std::min(rcBlock.iFree, rcWhole.iTop), rcWhole.iTop);
+  return makeReach(rcBlock.llFreeBase - llSpent, std::min(rcBlock.iFreeTop, cWhole.iTop),
+                   cWhole.iTop);
 }
 
-long long blockWeight(const Items& rcItems, Int iBegin, Int iEnd)
+// The block narrowed to what the trace-back can have free, iFree on entry.
+Block narrowed(Block cBlock, Int iFree)
 {
-  long long llWeight = 0;
-  for (Int k = iBegin; k < iEnd; k++)
-  {
-    llWeight += isRowItem(rcItems, k) ? rcItems.piWeight[k] : 0;
-  }
-  return llWeight;
+  cBlock.bNarrow = true;
+  cBlock.iFreeTop = iFree;
+  cBlock.llFreeBase = iFree;
+  return cBlock;
 }
 
 // Bytes of the block's decision bits.
@@ -171,14 +336,16 @@ size_t blockBitBytes(const Items& rcItems, const Block& rcBlock)
   long long llSpent = 0;
   for (Int k = rcBlock.iBegin; k < rcBlock.iEnd; k++)
   {
-    if (isRowItem(rcItems, k))
+    if (needsRow(rcItems, k))
     {
-      uiBytes += windowCells(reachOf(rcItems, rcBlock, k, llSpent)) / 8;
+      uiBytes += windowCells(reachOf(rcItems, rcBlock, llSpent)) / 8;
       llSpent += rcItems.piWeight[k];
     }
   }
   return uiBytes;
 }
+
+// ----- forward pass and trace-back over one block
 
 // From state iEnd to state iBegin: items iEnd-1 down to iBegin, a few at a time.
 void addItems(RowUpdate pfUpdate, Int* piRow, const Items& rcItems, const Block& rcBlock)
@@ -186,15 +353,15 @@ void addItems(RowUpdate pfUpdate, Int* piRow, const Items& rcItems, const Block&
   SweepItem acSweep[SWEEP_ITEMS];
   Int       iSwept = 0;
   long long llSpent = rcBlock.llWeight;
-  Reach     cState = reachOf(rcItems, rcBlock, rcBlock.iEnd, llSpent);
+  Reach     cState = reachOf(rcItems, rcBlock, llSpent);
   size_t    uiBitOffset = 0;
   for (Int k = rcBlock.iEnd - 1; k >= rcBlock.iBegin; k--)
   {
     const Reach cLater = cState; // state k+1; the same as state k for an item without a row update
-    if (isRowItem(rcItems, k))
+    if (needsRow(rcItems, k))
     {
       llSpent -= rcItems.piWeight[k];
-      cState = reachOf(rcItems, rcBlock, k, llSpent);
+      cState = reachOf(rcItems, rcBlock, llSpent);
       acSweep[iSwept++] = {rcItems.piWeight[k],
                            rcItems.piPrice[k],
                            cState.uiBegin,
@@ -221,9 +388,9 @@ void decideItems(const Items& rcItems, const Block& rcBlock, Int& riFree, Int* p
   for (Int k = rcBlock.iBegin; k < rcBlock.iEnd; k++)
   {
     bool bTaken = rcItems.piWeight[k] == 0 && rcItems.piPrice[k] > 0;
-    if (isRowItem(rcItems, k))
+    if (needsRow(rcItems, k))
     {
-      const Reach cState = reachOf(rcItems, rcBlock, k, llSpent);
+      const Reach cState = reachOf(rcItems, rcBlock, llSpent);
       uiBitOffset -= windowCells(cState) / 8;
       const size_t uiBit = static_cast<size_t>(riFree) - cState.uiBegin;
       bTaken =
@@ -235,101 +402,294 @@ void decideItems(const Items& rcItems, const Block& rcBlock, Int& riFree, Int* p
   }
 }
 
-// Block b holds items piBlockStart[b] .. piBlockStart[b + 1] - 1; the row
-// entering block b (b >= 1) is kept at puiKeptOffset[b] over its state's reach.
-struct Layout
+// ----- blocks and groups of blocks
+
+// Block b starts at item iBegin, after llEarlier of weights; one more span
+// past the last block ends it.
+struct Span
 {
-  const Int* piBlockStart;
-  Int        iBlocks;
-  size_t*    puiKeptOffset;
-  size_t     uiBitBytes;  ///< the most bits of a block
-  size_t     uiKeptCells; ///< all kept rows together
+  Int       iBegin;
+  long long llEarlier;
 };
 
-Block wholeBlock(const Layout& rcLayout, Int iBlock, UChar* pucBits)
+// Splits the items into blocks and returns their count; fills pcSpans (one
+// more than the blocks) when it is given. Items join a block while its bits
+// fit; the first item of a block always joins it, whatever its size.
+Int splitIntoBlocks(const KnapsackSettings& rcSettings, const Items& rcItems, Int iNumber,
+                    Span* pcSpans)
 {
-  return {rcLayout.piBlockStart[iBlock], rcLayout.piBlockStart[iBlock + 1], false, 0, 0, pucBits};
+  Int       iBlocks = 0;
+  size_t    uiHeld = 0;
+  long long llEarlier = 0;
+  for (Int k = 0; k < iNumber; k++)
+  {
+    const bool   bRowItem = needsRow(rcItems, k);
+    const size_t uiBytes = bRowItem ? windowCells(wholeReach(rcItems, llEarlier)) / 8 : 0;
+    const bool   bStarts = rcSettings.iBlockItems > 0
+                               ? k % rcSettings.iBlockItems == 0
+                               : k == 0 || (uiHeld > 0 && uiHeld + uiBytes > rcSettings.uiBitBytes);
+    if (bStarts)
+    {
+      if (pcSpans != nullptr)
+      {
+        pcSpans[iBlocks] = {k, llEarlier};
+      }
+      iBlocks++;
+      uiHeld = 0;
+    }
+    uiHeld += uiBytes;
+    llEarlier += bRowItem ? rcItems.piWeight[k] : 0;
+  }
+  if (pcSpans != nullptr)
+  {
+    pcSpans[iBlocks] = {iNumber, llEarlier};
+  }
+  return iBlocks;
 }
 
-void layOut(const Items& rcItems, Layout& rcLayout)
+// Where a kept row lies in its store, and the first cell it holds.
+struct Kept
 {
+  size_t uiOffset;
+  size_t uiBegin;
+};
+
+// Group g holds blocks g * iGroupBlocks on, at most iGroupBlocks of them. The
+// rows entering groups 1 on are kept at pcGroupRows in the forward pass;
+// the rows entering a group's blocks but its first at pcBlockRows, while the
+// trace-back is in that group.
+struct Layout
+{
+  const Span* pcSpans;
+  Int         iBlocks;
+  Int         iGroupBlocks;
+  Int         iGroups;
+  size_t      uiBitBytes;      ///< the most bits of a block
+  size_t      uiGroupRowCells; ///< the rows entering groups 1 on, together
+  size_t      uiBlockRowCells; ///< the most of one group's block rows, together
+};
+
+Block spanBlock(const Layout& rcLayout, Int iFirstBlock, Int iEndBlock)
+{
+  const Span& rcBegin = rcLayout.pcSpans[iFirstBlock];
+  const Span& rcEnd = rcLayout.pcSpans[iEndBlock];
+  return {rcBegin.iBegin,
+          rcEnd.iBegin,
+          rcBegin.llEarlier,
+          rcEnd.llEarlier - rcBegin.llEarlier,
+          false,
+          0,
+          0,
+          nullptr};
+}
+
+Int firstBlockOf(const Layout& rcLayout, Int iGroup)
+{
+  return iGroup * rcLayout.iGroupBlocks;
+}
+
+Int endBlockOf(const Layout& rcLayout, Int iGroup)
+{
+  return std::min(rcLayout.iBlocks, (iGroup + 1) * rcLayout.iGroupBlocks);
+}
+
+Block groupBlock(const Layout& rcLayout, Int iGroup)
+{
+  return spanBlock(rcLayout, firstBlockOf(rcLayout, iGroup), endBlockOf(rcLayout, iGroup));
+}
+
+// Block b as a pass over its group sees it: narrowed as the group is.
+Block blockInGroup(const Layout& rcLayout, const Block& rcGroup, Int iBlock)
+{
+  Block cBlock = spanBlock(rcLayout, iBlock, iBlock + 1);
+  cBlock.bNarrow = rcGroup.bNarrow;
+  cBlock.iFreeTop = rcGroup.iFreeTop;
+  cBlock.llFreeBase = rcGroup.llFreeBase - (cBlock.llEarlier - rcGroup.llEarlier);
+  return cBlock;
+}
+
+// Cells of the row entering block b (the state at its end), whole.
+size_t blockEntryCells(const Items& rcItems, const Layout& rcLayout, Int iBlock)
+{
+  return windowCells(wholeReach(rcItems, rcLayout.pcSpans[iBlock + 1].llEarlier));
+}
+
+// Blocks in a group: all of them while every block's row fits the budget.
+// Else as few as keep the group rows within half the budget, since a
+// group's rows are computed again over the capacities its weights span;
+// never more than about the square root of the blocks, where the group rows
+// and one group's block rows take the same room.
+Int blocksPerGroup(const KnapsackSettings& rcSettings, Int iBlocks, size_t uiAllRowBytes)
+{
+  if (uiAllRowBytes <= rcSettings.uiKeptBytes)
+  {
+    return iBlocks;
+  }
+  Int iRoot = 1;
+  while (static_cast<long long>(iRoot) * iRoot < iBlocks)
+  {
+    iRoot++;
+  }
+  const size_t uiHalf = std::max<size_t>(rcSettings.uiKeptBytes / 2, 1);
+  const size_t uiFewest = (uiAllRowBytes + uiHalf - 1) / uiHalf;
+  return static_cast<Int>(std::min<size_t>(static_cast<size_t>(iRoot), uiFewest));
+}
+
+void layOut(const KnapsackSettings& rcSettings, const Items& rcItems, Layout& rcLayout)
+{
+  size_t uiAllRows = 0;
   rcLayout.uiBitBytes = 0;
-  rcLayout.uiKeptCells = 0;
   for (Int iBlock = 0; iBlock < rcLayout.iBlocks; iBlock++)
   {
-    const Block cBlock = wholeBlock(rcLayout, iBlock, nullptr);
+    const Block cBlock = spanBlock(rcLayout, iBlock, iBlock + 1);
     rcLayout.uiBitBytes = std::max(rcLayout.uiBitBytes, blockBitBytes(rcItems, cBlock));
-    rcLayout.puiKeptOffset[iBlock] = rcLayout.uiKeptCells;
-    if (iBlock > 0)
-    {
-      rcLayout.uiKeptCells += windowCells(rcItems.pcReach[cBlock.iEnd]);
-    }
+    uiAllRows += iBlock > 0 ? blockEntryCells(rcItems, rcLayout, iBlock) : 0;
   }
-}
-
-// From the last block to the first: block 0's bits are kept, and the rows
-// entering the other blocks.
-void passForward(RowUpdate pfUpdate, const Items& rcItems, const Layout& rcLayout, Int* piRow,
-                 Int* piKept, UChar* pucBits)
-{
-  for (Int iBlock = rcLayout.iBlocks - 1; iBlock >= 0; iBlock--)
+  rcLayout.iGroupBlocks = blocksPerGroup(rcSettings, rcLayout.iBlocks, uiAllRows * sizeof(Int));
+  rcLayout.iGroups = (rcLayout.iBlocks + rcLayout.iGroupBlocks - 1) / rcLayout.iGroupBlocks;
+  rcLayout.uiGroupRowCells = 0;
+  rcLayout.uiBlockRowCells = 0;
+  for (Int iGroup = 0; iGroup < rcLayout.iGroups; iGroup++)
   {
-    const Block  cBlock = wholeBlock(rcLayout, iBlock, iBlock == 0 ? pucBits : nullptr);
-    const Reach& rcEntry = rcItems.pcReach[cBlock.iEnd];
-    if (iBlock > 0)
+    const Int iEndBlock = endBlockOf(rcLayout, iGroup);
+    rcLayout.uiGroupRowCells += iGroup > 0 ? blockEntryCells(rcItems, rcLayout, iEndBlock - 1) : 0;
+    size_t uiCells = 0;
+    for (Int iBlock = firstBlockOf(rcLayout, iGroup) + 1; iBlock < iEndBlock; iBlock++)
     {
-      std::copy(piRow + rcEntry.uiBegin, piRow + rcEntry.uiEnd,
-                piKept + rcLayout.puiKeptOffset[iBlock]);
+      uiCells += blockEntryCells(rcItems, rcLayout, iBlock);
     }
-    addItems(pfUpdate, piRow, rcItems, cBlock);
+    rcLayout.uiBlockRowCells = std::max(rcLayout.uiBlockRowCells, uiCells);
   }
 }
 
-// From the first block to the last, computing each later block's bits again
-// from the row kept for it, narrowed to what the trace-back can still reach.
-void traceBack(RowUpdate pfUpdate, const Items& rcItems, const Layout& rcLayout, Int* piRow,
-               const Int* piKept, UChar* pucBits, Int* piDecision)
+// ----- the solve over blocks
+
+// Everything one solve of the table works with.
+struct Table
 {
-  Int iFree = rcItems.iCapacity;
-  for (Int iBlock = 0; iBlock < rcLayout.iBlocks; iBlock++)
+  RowUpdate     pfUpdate;
+  const Items&  rcItems;
+  const Layout& rcLayout;
+  Int*          piRow;
+  Int*          piGroupRows;
+  Kept*         pcGroupKept;
+  Int*          piBlockRows;
+  Kept*         pcBlockKept;
+  UChar*        pucBits;
+};
+
+Kept keepRow(const Table& rcTable, const Reach& rcReach, Int* piStore, size_t uiOffset)
+{
+  std::copy(rcTable.piRow + rcReach.uiBegin, rcTable.piRow + rcReach.uiEnd, piStore + uiOffset);
+  return {uiOffset, rcReach.uiBegin};
+}
+
+// Back into the row: the part of a kept row that rcReach covers (within it).
+void restoreRow(const Table& rcTable, const Reach& rcReach, const Int* piStore, const Kept& rcKept)
+{
+  const Int* piFrom = piStore + rcKept.uiOffset + (rcReach.uiBegin - rcKept.uiBegin);
+  std::copy(piFrom, piFrom + windowCells(rcReach), rcTable.piRow + rcReach.uiBegin);
+}
+
+// Adds a group's items to the row, from its last block to its first, keeping
+// the rows entering its blocks but the first, and the first block's bits.
+void passGroup(const Table& rcTable, Int iGroup, const Block& rcGroup)
+{
+  const Int iFirst = firstBlockOf(rcTable.rcLayout, iGroup);
+  size_t    uiOffset = 0;
+  for (Int iBlock = endBlockOf(rcTable.rcLayout, iGroup) - 1; iBlock >= iFirst; iBlock--)
   {
-    Block cBlock = wholeBlock(rcLayout, iBlock, pucBits);
-    if (iBlock > 0)
+    Block cBlock = blockInGroup(rcTable.rcLayout, rcGroup, iBlock);
+    if (iBlock > iFirst)
     {
-      cBlock.bNarrow = true;
-      cBlock.iFree = iFree;
-      cBlock.llWeight = blockWeight(rcItems, cBlock.iBegin, cBlock.iEnd);
-      const Reach& rcKept = rcItems.pcReach[cBlock.iEnd];
-      const Reach  cEntry = reachOf(rcItems, cBlock, cBlock.iEnd, cBlock.llWeight);
-      const Int*   piEntry =
-          piKept + rcLayout.puiKeptOffset[iBlock] + (cEntry.uiBegin - rcKept.uiBegin);
-      std::copy(piEntry, piEntry + windowCells(cEntry), piRow + cEntry.uiBegin);
-      addItems(pfUpdate, piRow, rcItems, cBlock);
+      const Reach cEntry = reachOf(rcTable.rcItems, cBlock, cBlock.llWeight);
+      rcTable.pcBlockKept[iBlock] = keepRow(rcTable, cEntry, rcTable.piBlockRows, uiOffset);
+      uiOffset += windowCells(cEntry);
     }
-    decideItems(rcItems, cBlock, iFree, piDecision);
+    cBlock.pucBits = iBlock == iFirst ? rcTable.pucBits : nullptr;
+    addItems(rcTable.pfUpdate, rcTable.piRow, rcTable.rcItems, cBlock);
   }
 }
 
-// The knapsack over the items split into blocks, with piBlockStart[0] = 0
-// and piBlockStart[iBlocks] = iNumber. One block's decision bits are held at
-// a time. Returns false when its working memory cannot be had.
-bool solveOverBlocks(RowUpdate pfUpdate, const Items& rcItems, Int* piDecision,
-                     const Int* piBlockStart, Int iBlocks)
+// The trace-back over a group after passGroup: each block but the first
+// computed again from its row, narrowed to what can still be free.
+void traceGroup(const Table& rcTable, Int iGroup, const Block& rcGroup, Int& riFree,
+                Int* piDecision)
 {
-  std::unique_ptr<size_t[]> auiKeptOffset(new (std::nothrow) size_t[iBlocks]);
-  if (!auiKeptOffset)
+  const Int iFirst = firstBlockOf(rcTable.rcLayout, iGroup);
+  for (Int iBlock = iFirst; iBlock < endBlockOf(rcTable.rcLayout, iGroup); iBlock++)
+  {
+    Block cBlock = blockInGroup(rcTable.rcLayout, rcGroup, iBlock);
+    if (iBlock > iFirst)
+    {
+      cBlock = narrowed(cBlock, riFree);
+      restoreRow(rcTable, reachOf(rcTable.rcItems, cBlock, cBlock.llWeight), rcTable.piBlockRows,
+                 rcTable.pcBlockKept[iBlock]);
+      cBlock.pucBits = rcTable.pucBits;
+      addItems(rcTable.pfUpdate, rcTable.piRow, rcTable.rcItems, cBlock);
+    }
+    cBlock.pucBits = rcTable.pucBits;
+    decideItems(rcTable.rcItems, cBlock, riFree, piDecision);
+  }
+}
+
+// From the last group to the first: the rows entering groups 1 on are
+// kept, and group 0's rows and bits as passGroup keeps them.
+void passForward(const Table& rcTable)
+{
+  size_t uiOffset = 0;
+  for (Int iGroup = rcTable.rcLayout.iGroups - 1; iGroup > 0; iGroup--)
+  {
+    const Block cGroup = groupBlock(rcTable.rcLayout, iGroup);
+    const Reach cEntry = reachOf(rcTable.rcItems, cGroup, cGroup.llWeight);
+    rcTable.pcGroupKept[iGroup] = keepRow(rcTable, cEntry, rcTable.piGroupRows, uiOffset);
+    uiOffset += windowCells(cEntry);
+    addItems(rcTable.pfUpdate, rcTable.piRow, rcTable.rcItems, cGroup);
+  }
+  passGroup(rcTable, 0, groupBlock(rcTable.rcLayout, 0));
+}
+
+// From the first group to the last, each later group computed again from
+// its row, narrowed to what the trace-back can still have free there.
+void traceBack(const Table& rcTable, Int* piDecision)
+{
+  Int iFree = rcTable.rcItems.iCapacity;
+  traceGroup(rcTable, 0, groupBlock(rcTable.rcLayout, 0), iFree, piDecision);
+  for (Int iGroup = 1; iGroup < rcTable.rcLayout.iGroups; iGroup++)
+  {
+    const Block cGroup = narrowed(groupBlock(rcTable.rcLayout, iGroup), iFree);
+    restoreRow(rcTable, reachOf(rcTable.rcItems, cGroup, cGroup.llWeight), rcTable.piGroupRows,
+               rcTable.pcGroupKept[iGroup]);
+    passGroup(rcTable, iGroup, cGroup);
+    traceGroup(rcTable, iGroup, cGroup, iFree, piDecision);
+  }
+}
+
+bool solveOverBlocks(const KnapsackSettings& rcSettings, const Items& rcItems, Int iNumber,
+                     Int* piDecision, size_t& ruiMissingBytes)
+{
+  const Int               iBlocks = splitIntoBlocks(rcSettings, rcItems, iNumber, nullptr);
+  std::unique_ptr<Span[]> acSpans(allocateWorkArray<Span>(iBlocks + 1, ruiMissingBytes));
+  if (!acSpans)
   {
     return false;
   }
-  Layout cLayout = {piBlockStart, iBlocks, auiKeptOffset.get(), 0, 0};
-  layOut(rcItems, cLayout);
+  splitIntoBlocks(rcSettings, rcItems, iNumber, acSpans.get());
+  Layout cLayout = {acSpans.get(), iBlocks, 0, 0, 0, 0, 0};
+  layOut(rcSettings, rcItems, cLayout);
 
-  const size_t             uiRowCells = static_cast<size_t>(rcItems.iCapacity) / 8 * 8 + 8;
-  std::unique_ptr<Int[]>   aiRowCells(new (std::nothrow) Int[uiRowCells + ROW_ALIGN_CELLS]);
-  std::unique_ptr<Int[]>   aiKept(new (std::nothrow) Int[std::max<size_t>(cLayout.uiKeptCells, 1)]);
-  std::unique_ptr<UChar[]> aucBits(new (std::nothrow)
-                                       UChar[std::max<size_t>(cLayout.uiBitBytes, 1)]);
-  if (!aiRowCells || !aiKept || !aucBits)
+  const size_t           uiRowCells = static_cast<size_t>(rcItems.iCapacity) / 8 * 8 + 8;
+  std::unique_ptr<Int[]> aiRowCells(
+      allocateWorkArray<Int>(uiRowCells + ROW_ALIGN_CELLS, ruiMissingBytes));
+  std::unique_ptr<Kept[]> acGroupKept(allocateWorkArray<Kept>(cLayout.iGroups, ruiMissingBytes));
+  std::unique_ptr<Kept[]> acBlockKept(allocateWorkArray<Kept>(iBlocks, ruiMissingBytes));
+  std::unique_ptr<Int[]>  aiGroupRows(
+       allocateWorkArray<Int>(std::max<size_t>(cLayout.uiGroupRowCells, 1), ruiMissingBytes));
+  std::unique_ptr<Int[]> aiBlockRows(
+      allocateWorkArray<Int>(std::max<size_t>(cLayout.uiBlockRowCells, 1), ruiMissingBytes));
+  std::unique_ptr<UChar[]> aucBits(
+      allocateWorkArray<UChar>(std::max<size_t>(cLayout.uiBitBytes, 1), ruiMissingBytes));
+  if (!aiRowCells || !acGroupKept || !acBlockKept || !aiGroupRows || !aiBlockRows || !aucBits)
   {
     return false;
   }
@@ -337,79 +697,30 @@ bool solveOverBlocks(RowUpdate pfUpdate, const Items& rcItems, Int* piDecision,
   Int* piRow = alignRow(aiRowCells.get());
   std::fill(piRow, piRow + 8, 0); // state n: no item, every capacity worth 0
 
-  passForward(pfUpdate, rcItems, cLayout, piRow, aiKept.get(), aucBits.get());
-  traceBack(pfUpdate, rcItems, cLayout, piRow, aiKept.get(), aucBits.get(), piDecision);
+  const Table cTable = {
+      rcSettings.pfUpdate, rcItems,           cLayout,           piRow,        aiGroupRows.get(),
+      acGroupKept.get(),   aiBlockRows.get(), acBlockKept.get(), aucBits.get()};
+  passForward(cTable);
+  traceBack(cTable, piDecision);
   return true;
 }
 
-bool solveWithin(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, const Int* piPrice,
-                 Int iCapacity, Int* piDecision, size_t uiBitBytes)
+bool solveTable(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
+                const Int* piPrice, Int iCapacity, Int* piDecision, size_t& ruiMissingBytes)
 {
-  std::unique_ptr<Reach[]> acReach(new (std::nothrow) Reach[iNumber + 1]);
-  std::unique_ptr<Int[]>   aiBlockStart(new (std::nothrow) Int[iNumber + 1]);
-  if (!acReach || !aiBlockStart)
-  {
-    return false;
-  }
-  findReach(iNumber, piWeight, piPrice, iCapacity, acReach.get());
-  const Items cItems = {piWeight, piPrice, iCapacity, acReach.get()};
-  // Items in order while their bits fit; the first item of a block always
-  // joins it, whatever its size.
-  Int    iBlocks = 0;
-  size_t uiHeld = 0;
+  Items cItems = {piWeight, piPrice, iCapacity, 0};
   for (Int k = 0; k < iNumber; k++)
   {
-    const size_t uiBytes = isRowItem(cItems, k) ? windowCells(acReach[k]) / 8 : 0;
-    if (k == 0 || (uiHeld > 0 && uiHeld + uiBytes > uiBitBytes))
-    {
-      aiBlockStart[iBlocks++] = k;
-      uiHeld = 0;
-    }
-    uiHeld += uiBytes;
+    cItems.llWeight += needsRow(cItems, k) ? piWeight[k] : 0;
   }
-  aiBlockStart[iBlocks] = iNumber;
-  return solveOverBlocks(pfUpdate, cItems, piDecision, aiBlockStart.get(), iBlocks);
+  if (cItems.llWeight == 0) // no item needs the table: nothing to allocate
+  {
+    for (Int k = 0; k < iNumber; k++)
+    {
+      piDecision[k] = piWeight[k] == 0 && piPrice[k] > 0 ? 1 : 0;
+    }
+    return true;
+  }
+  return solveOverBlocks(rcSettings, cItems, iNumber, piDecision, ruiMissingBytes);
 }
 } // namespace
-
-bool solveKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-                   Int* piDecision)
-{
-  return solveKnapsackWithin(iNumber, piWeight, piPrice, iCapacity, piDecision, KNAPSACK_BIT_BYTES);
-}
-
-bool solveKnapsackWithin(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-                         Int* piDecision, size_t uiBitBytes)
-{
-  const double dCells = static_cast<double>(iNumber) * (iCapacity + 1.0);
-  return solveWithin(selectRowUpdate(dCells), iNumber, piWeight, piPrice, iCapacity, piDecision,
-                     uiBitBytes);
-}
-
-bool solveKnapsackWithRowUpdate(RowUpdate pfUpdate, Int iNumber, const Int* piWeight,
-                                const Int* piPrice, Int iCapacity, Int* piDecision)
-{
-  return solveWithin(pfUpdate, iNumber, piWeight, piPrice, iCapacity, piDecision,
-                     KNAPSACK_BIT_BYTES);
-}
-
-bool solveKnapsackInBlocks(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-                           Int* piDecision, Int iBlockItems)
-{
-  std::unique_ptr<Reach[]> acReach(new (std::nothrow) Reach[iNumber + 1]);
-  const Int                iBlocks = (iNumber + iBlockItems - 1) / iBlockItems;
-  std::unique_ptr<Int[]>   aiBlockStart(new (std::nothrow) Int[iBlocks + 1]);
-  if (!acReach || !aiBlockStart)
-  {
-    return false;
-  }
-  findReach(iNumber, piWeight, piPrice, iCapacity, acReach.get());
-  for (Int iBlock = 0; iBlock < iBlocks; iBlock++)
-  {
-    aiBlockStart[iBlock] = iBlock * iBlockItems;
-  }
-  aiBlockStart[iBlocks] = iNumber;
-  const Items  cItems = {piWeight, piPrice, iCapacity, acReach.get()};
-  const double dCells = static_cast<double>(iNumber) * (iCapacity + 1.0);
-  return solveOverBlocks(selectRowUpdate(dCells), cItems, piDecision, aiBlockStart.get(), iBlocks);
-}

@@ -1,0 +1,257 @@
+// The reduction by bounds: most items of a large knapsack are decided before
+// the table, and the table solves only the rest, the core.
+//
+// The items that need the table are ordered by price per weight; filling
+// them in that order up to the first that does not fit (the break item)
+// gives a feasible set, and continuing past it with every item that still
+// fits gives a lower bound L on the best total price. For each item the
+// linear relaxation with that item's choice flipped (left out if the fill
+// takes it, taken if not) bounds every set that makes the flipped choice; if
+// that bound is strictly below L, no best set makes it, and the item is
+// fixed to the fill's choice. A bound equal to L fixes nothing: a best set
+// may make the flipped choice, and the tie rule may pick that one.
+//
+// Why the tie rule survives: among all best sets the solver picks, reading
+// from item 0 on, the one that leaves out an item whenever a best set with
+// the choices so far can do without it. Every best set agrees on the fixed
+// items, so the best sets are exactly the fixed choices together with a best
+// set of the core at the capacity the items fixed in leave free; comparing
+// two of them item by item meets the fixed items as equal, and the choice
+// is the core's own choice, by the same rule, in the core's original order.
+//
+// Fixing again: with the fixed items gone, the relaxation of the core is
+// tighter than the one of the whole, so a few more passes fix more.
+#include "Reduction.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "WorkArray.h"
+
+namespace
+{
+// Passes over what is left; later ones fix fewer and fewer items.
+const Int REDUCTION_PASSES = 8;
+
+// An open item, beside its weight and price: ordering and reading them
+// then walks memory in order instead of jumping to each item.
+struct OpenItem
+{
+  Int iWeight;
+  Int iPrice;
+  Int iIndex;
+};
+
+// Best price per weight first, compared by exact cross-multiplication
+// (weights and prices are below 2^31, so each product is below 2^62).
+// Equal ratios in item order, so that every run orders alike.
+bool hasBetterRatio(const OpenItem& rcA, const OpenItem& rcB)
+{
+  const long long llA = static_cast<long long>(rcA.iPrice) * rcB.iWeight;
+  const long long llB = static_cast<long long>(rcB.iPrice) * rcA.iWeight;
+  return llA != llB ? llA > llB : rcA.iIndex < rcB.iIndex;
+}
+
+// A value of the linear relaxation: llWhole plus llPart / iWeight of an
+// item of price iPrice (llPart < iWeight; 0 of an item of price 0 when
+// nothing is taken in part).
+struct Relaxed
+{
+  long long llWhole;
+  long long llPart;
+  Int       iWeight;
+  Int       iPrice;
+};
+
+// Whether the relaxed value plus llOffset is strictly below llLower, without
+// division. The prices of all open items sum to at most INT_MAX, so the
+// factor on the right stays below 2^33 and each product below 2^63.
+bool isBelow(const Relaxed& rcValue, long long llOffset, long long llLower)
+{
+  return rcValue.llPart * rcValue.iPrice < (llLower - llOffset - rcValue.llWhole) * rcValue.iWeight;
+}
+
+// The open items, in ratio order, at the capacity left for them.
+struct Core
+{
+  OpenItem* pcOrder;
+  Int       iOpen;
+  long long llFree;
+  long long llLower; ///< the total price of a feasible set of them
+};
+
+// Weights and prices of the first i items of the order, for i up to
+// iCount: as far as a relaxation at twice the capacity reaches.
+struct Prefix
+{
+  long long* pllWeight;
+  long long* pllPrice;
+  Int        iCount;
+};
+
+void sumPrefix(const Core& rcCore, Prefix& rcPrefix)
+{
+  rcPrefix.pllWeight[0] = 0;
+  rcPrefix.pllPrice[0] = 0;
+  Int i = 0;
+  for (; i < rcCore.iOpen && rcPrefix.pllWeight[i] <= 2 * rcCore.llFree; i++)
+  {
+    rcPrefix.pllWeight[i + 1] = rcPrefix.pllWeight[i] + rcCore.pcOrder[i].iWeight;
+    rcPrefix.pllPrice[i + 1] = rcPrefix.pllPrice[i] + rcCore.pcOrder[i].iPrice;
+  }
+  rcPrefix.iCount = i;
+}
+
+// The relaxation of all open items at capacity llRoom, at most twice the
+// capacity left.
+Relaxed relaxAt(const Core& rcCore, const Prefix& rcPrefix, long long llRoom)
+{
+  long long* const pllEnd = rcPrefix.pllWeight + rcPrefix.iCount + 1;
+  const Int        t =
+      static_cast<Int>(std::upper_bound(rcPrefix.pllWeight, pllEnd, llRoom) - rcPrefix.pllWeight) -
+      1;
+  if (t == rcPrefix.iCount) // every item fits: nothing in part
+  {
+    return {rcPrefix.pllPrice[t], 0, 1, 0};
+  }
+  const OpenItem& rcItem = rcCore.pcOrder[t];
+  return {rcPrefix.pllPrice[t], llRoom - rcPrefix.pllWeight[t], rcItem.iWeight, rcItem.iPrice};
+}
+
+// The count of items before the break item, after raising the lower bound
+// to the fill's total price where that is higher.
+Int findBreak(Core& rcCore)
+{
+  Int       iBreak = 0;
+  long long llRoom = rcCore.llFree;
+  long long llFilled = 0;
+  for (; iBreak < rcCore.iOpen && rcCore.pcOrder[iBreak].iWeight <= llRoom; iBreak++)
+  {
+    llRoom -= rcCore.pcOrder[iBreak].iWeight;
+    llFilled += rcCore.pcOrder[iBreak].iPrice;
+  }
+  for (Int i = iBreak; i < rcCore.iOpen; i++)
+  {
+    if (rcCore.pcOrder[i].iWeight <= llRoom)
+    {
+      llRoom -= rcCore.pcOrder[i].iWeight;
+      llFilled += rcCore.pcOrder[i].iPrice;
+    }
+  }
+  rcCore.llLower = std::max(rcCore.llLower, llFilled);
+  return iBreak;
+}
+
+// The choice that every best set makes for the item at position i of the
+// order, or KNAPSACK_OPEN. Before the break the fill takes it: with it left
+// out, the relaxation is the one at the capacity plus its weight, less its
+// price. From the break on the fill leaves it out: with it taken, its price
+// plus the relaxation of all open items at the capacity less its weight
+// bounds the rest (the item itself among them only loosens that bound).
+Int fixedChoice(const Core& rcCore, const Prefix& rcPrefix, Int i, Int iBreak)
+{
+  const Int iWeight = rcCore.pcOrder[i].iWeight;
+  const Int iPrice = rcCore.pcOrder[i].iPrice;
+  if (i < iBreak)
+  {
+    const Relaxed cOut = relaxAt(rcCore, rcPrefix, rcCore.llFree + iWeight);
+    return isBelow(cOut, -iPrice, rcCore.llLower) ? 1 : KNAPSACK_OPEN;
+  }
+  if (iWeight > rcCore.llFree)
+  {
+    return 0;
+  }
+  const Relaxed cIn = relaxAt(rcCore, rcPrefix, rcCore.llFree - iWeight);
+  return isBelow(cIn, iPrice, rcCore.llLower) ? 0 : KNAPSACK_OPEN;
+}
+
+// One pass: every choice it fixes holds in every best set of the open items,
+// all of them together; the fixed items leave the order. Returns their count.
+Int fixPass(Core& rcCore, Prefix& rcPrefix, Int* piDecision)
+{
+  const Int iBreak = findBreak(rcCore);
+  sumPrefix(rcCore, rcPrefix);
+  for (Int i = 0; i < rcCore.iOpen; i++) // the order stays whole until every bound is known
+  {
+    piDecision[rcCore.pcOrder[i].iIndex] = fixedChoice(rcCore, rcPrefix, i, iBreak);
+  }
+  Int       iKept = 0;
+  long long llTakenWeight = 0;
+  long long llTakenPrice = 0;
+  for (Int i = 0; i < rcCore.iOpen; i++)
+  {
+    const OpenItem& rcItem = rcCore.pcOrder[i];
+    if (piDecision[rcItem.iIndex] == KNAPSACK_OPEN)
+    {
+      rcCore.pcOrder[iKept++] = rcItem;
+    }
+    else if (piDecision[rcItem.iIndex] == 1)
+    {
+      llTakenWeight += rcItem.iWeight;
+      llTakenPrice += rcItem.iPrice;
+    }
+  }
+  const Int iFixed = rcCore.iOpen - iKept;
+  rcCore.iOpen = iKept;
+  // Every best set holds the items fixed in: the best of the rest is that much lower.
+  rcCore.llFree -= llTakenWeight;
+  rcCore.llLower -= llTakenPrice;
+  return iFixed;
+}
+} // namespace
+
+Int reduceKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
+                   Int* piDecision, Int& riCoreCapacity, size_t& ruiMissingBytes)
+{
+  Int       iRowItems = 0;
+  long long llPrices = 0;
+  for (Int k = 0; k < iNumber; k++)
+  {
+    if (isRowItem(piWeight[k], piPrice[k], iCapacity))
+    {
+      iRowItems++;
+      llPrices += piPrice[k];
+    }
+  }
+  riCoreCapacity = iCapacity;
+  std::fill(piDecision, piDecision + iNumber, KNAPSACK_OPEN);
+  // Prices beyond an Int break the table's own sums; such input is left to
+  // the table as it is.
+  if (iRowItems == 0 || llPrices > INT_MAX)
+  {
+    return 0;
+  }
+  const size_t uiPrefix =
+      std::min<size_t>(static_cast<size_t>(iRowItems), 2 * static_cast<size_t>(iCapacity) + 1) + 1;
+  std::unique_ptr<OpenItem[]>  acOrder(allocateWorkArray<OpenItem>(iRowItems, ruiMissingBytes));
+  std::unique_ptr<long long[]> allWeight(allocateWorkArray<long long>(uiPrefix, ruiMissingBytes));
+  std::unique_ptr<long long[]> allPrice(allocateWorkArray<long long>(uiPrefix, ruiMissingBytes));
+  if (!acOrder || !allWeight || !allPrice)
+  {
+    return -1;
+  }
+  Int iOpen = 0;
+  for (Int k = 0; k < iNumber; k++)
+  {
+    if (isRowItem(piWeight[k], piPrice[k], iCapacity))
+    {
+      acOrder[iOpen++] = {piWeight[k], piPrice[k], k};
+    }
+  }
+  std::sort(acOrder.get(), acOrder.get() + iOpen, hasBetterRatio);
+
+  Core   cCore = {acOrder.get(), iOpen, iCapacity, 0};
+  Prefix cPrefix = {allWeight.get(), allPrice.get(), 0};
+  Int    iFixed = 0;
+  for (Int iPass = 0; iPass < REDUCTION_PASSES && cCore.iOpen > 0; iPass++)
+  {
+    const Int iNewlyFixed = fixPass(cCore, cPrefix, piDecision);
+    iFixed += iNewlyFixed;
+    if (iNewlyFixed == 0)
+    {
+      break;
+    }
+  }
+  riCoreCapacity = static_cast<Int>(cCore.llFree);
+  return iFixed;
+}
