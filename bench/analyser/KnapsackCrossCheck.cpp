@@ -65,23 +65,12 @@ bool agree(const Check& rcCheck)
   return bSame;
 }
 
-// The name of the row update that the solver runs here.
-const char* chosenRowUpdate()
-{
-  for (Int i = 0; i < g_iRowUpdates; i++)
-  {
-    if (g_acRowUpdates[i].pfUpdate == selectRowUpdate())
-    {
-      return g_acRowUpdates[i].pcName;
-    }
-  }
-  return "none of the table";
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-  printf("Row update the solver chooses on this processor: %s\n", chosenRowUpdate());
+  printf("Row update the solver chooses on this processor: %s from %.0f table cells on, %s below\n",
+         fastestRowUpdate().pcName, TIMED_CHOICE_CELLS, widestRowUpdate().pcName);
   const bool  bSmoke = argc == 2 && strcmp(argv[1], "--smoke") == 0;
   const Check acChecks[] = {
       {3000, 262144, 3.0, true, false},    {3000, 262144, 1500.0, true, false},
