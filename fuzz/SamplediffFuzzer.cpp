@@ -186,7 +186,7 @@ struct Result
   long long   llFrameBytes = 0; ///< of a run that gets as far as its buffers
 };
 
-// The line as the design's format prints it, the frame widened to 64 bits.
+// The line as its documented format prints it, the frame widened to 64 bits.
 std::string mismatchLine(long long llFrame, char cComponent, int iPosition, int iPlaneWidth,
                          unsigned char ucTest, unsigned char ucRef)
 {

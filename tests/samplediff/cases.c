@@ -635,17 +635,6 @@ static char* absolute_path(const char* path)
 #endif
 }
 
-static bool enter_directory(const char* path)
-{
-#ifdef _WIN32
-  _mkdir(path);
-  return _chdir(path) == 0;
-#else
-  mkdir(path, 0755);
-  return chdir(path) == 0;
-#endif
-}
-
 #ifdef _WIN32
 // _spawnv joins the arguments with blanks as they are, so each is quoted the way the C runtime
 // splits a command line again.

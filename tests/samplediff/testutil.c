@@ -4,6 +4,13 @@
 #include <stdlib.h>
 #include <string.h>
 
+#ifdef _WIN32
+#include <direct.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 Bytes read_whole_file(const char* path)
 {
   Bytes bytes = {NULL, 0};
@@ -87,4 +94,15 @@ bool same_bytes(const char* what, Bytes expected, Bytes actual)
   show("expected", expected, at);
   show("actual", actual, at);
   return false;
+}
+
+bool enter_directory(const char* path)
+{
+#ifdef _WIN32
+  _mkdir(path);
+  return _chdir(path) == 0;
+#else
+  mkdir(path, 0755);
+  return chdir(path) == 0;
+#endif
 }

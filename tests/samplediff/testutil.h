@@ -20,4 +20,7 @@ Bytes platform_text(const char* text, size_t size);
 // True when both are the same bytes; otherwise prints, under `what`, where they first part.
 bool same_bytes(const char* what, Bytes expected, Bytes actual);
 
+// Makes the folder if it is not there and makes it the current one; false when that fails.
+bool enter_directory(const char* path);
+
 #endif

@@ -21,14 +21,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#ifdef _WIN32
-#include <direct.h>
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
-// The design's line format, the frame widened to 64 bits.
+// The documented line format, the frame widened to 64 bits.
 #define LINE_FORMAT "FRM=%4" PRId64 " COMP=%c POS=(%4d,%4d) MB=%6d  ==>  test=%3d != ref=%3d\n"
 
 typedef struct
@@ -518,13 +511,7 @@ static bool enter_folder(const char* scratch, const char* name)
 {
   char path[1024];
   snprintf(path, sizeof(path), "%s/%s", scratch, name);
-#ifdef _WIN32
-  _mkdir(path);
-  return _chdir(path) == 0;
-#else
-  mkdir(path, 0755);
-  return chdir(path) == 0;
-#endif
+  return enter_directory(path);
 }
 
 static int test_frame_counter(const char* scratch)
@@ -550,7 +537,7 @@ typedef struct
 
 static const SummaryCase summaries[] = {
     {"two empty files", 0, 0, 0, "\nFiles \"t.yuv\" and \"r.yuv\" are identical (0 frames)!\n\n"},
-    {"one frame keeps the design's plural", 0, 0, 1,
+    {"one frame keeps the documented plural", 0, 0, 1,
      "\nFiles \"t.yuv\" and \"r.yuv\" are identical (1 frames)!\n\n"},
     {"identical, the largest int", 0, 0, INT64_C(2147483647),
      "\nFiles \"t.yuv\" and \"r.yuv\" are identical (2147483647 frames)!\n\n"},
