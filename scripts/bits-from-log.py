@@ -6,31 +6,37 @@
 Encoders log their pictures in coding order, while DRAVAnalyser reads a bit count file in
 frame (display) order. With B-pictures the two orders differ, and a file in coding order
 decides the wrong pictures without a word. This reads LOG, orders its pictures by POC (by
-presentation time for ffprobe) and writes one whole number per picture, one a line. The
-format is found from the log when --format is not given.
+presentation time for ffprobe) and writes one whole number per picture, one a line: line k+1
+holds the bits of POC k (for ffprobe, of the packet of the k+1-th pts). Without --format,
+the first line of LOG that is an hm picture line, an x265 header or an ffprobe packet line
+tells the format.
 
 formats:
-  hm       The reference encoders of HEVC and VVC and their multi-layer versions, one line
-           per picture:
+  hm       The reference encoders of HEVC and VVC and their multi-layer versions (HM, VTM,
+           SHM), one line per picture:
              POC    8 TId: 0 ( B-SLICE, nQP 33 QP 33 )      12345 bits [Y 37.1 dB ...
              POC    8 LId:  1 TId: 0 ( B-SLICE, nQP 31 QP 31 )  23456 bits [Y ...
            Only the POC, the LId: and the number before "bits" are read, whatever the
            parentheses hold; a line without LId: is layer 0, and every line that does not
-           start with POC is skipped.
+           start with POC is skipped. --layer N picks a layer.
   x265     x265 --csv FILE --csv-log-level 1 (or higher): the columns POC and Bits, found by
-           their names in the header; the Summary block at the end is skipped.
+           their names in the header; the Summary block at the end is skipped. x265 appends
+           to a csv file that exists: give each encode a new one.
   ffprobe  The packets of any codec in a container, listed by
              ffprobe -v error -select_streams v:0 -show_entries packet=pts,size -of csv=p=0 FILE
            one line "pts,size" per packet. The bits are size x 8, ordered by pts. A packet
            holds more than the picture's slice data (parameter sets, SEI), so these bits are
-           a container-level measure, somewhat above what the encoder counts.
+           a container-level measure, somewhat above what the encoder counts. A raw stream
+           has no pts (N/A) and is refused.
 
-The POCs of the layer read must be 0, 1, 2, ... with none missing and none twice; the pts of
-the packets must differ and be evenly spaced (no step above 1.5 times the shortest).
+The POCs of the layer read must be 0, 1, 2, ... with none missing and none twice, so a layer
+whose POCs count at a higher rate than its own (0, 2, 4, ...) is refused; the pts of the
+packets must differ and be evenly spaced (no step above 1.5 times the shortest).
 """
 import argparse
 import collections
 import csv
+import os
 import re
 import sys
 
@@ -42,7 +48,8 @@ nothing on standard output):
   a line that starts like a picture line (POC; a row of digits after the x265 header; a
     number and a comma for ffprobe) but does not parse;
   an empty log, a log of no known format, an unknown --format, a layer that is not in the
-    log, and a log of several layers without --layer.
+    log, and a log of several layers without --layer;
+  a log that cannot be read, and bits that cannot be written.
 Status 0 when the bits are written; usage errors end with status 2.
 
 examples (the analyser's bits/l1_with_ilp.txt, from each encoder's log):
@@ -81,7 +88,7 @@ def whole(text, what, line, signed=False):
 # whole line of a packet, for telling a log of packets from the first lines of another log.
 HM_PICTURE = re.compile(r"\s*POC(?:\s+|$)(\S*)")
 X265_ROW = re.compile(r"\s*[0-9]")
-FFPROBE_PACKET = re.compile(r"\s*(-|N/A|[0-9])")
+FFPROBE_PACKET = re.compile(r"\s*(-?[0-9]|N/A)")
 FFPROBE_WHOLE_PACKET = re.compile(r"\s*(-?[0-9]+|N/A)\s*,\s*[0-9]+\s*")
 
 
@@ -244,6 +251,13 @@ def frame_order_bits(lines, form, layer):
     return [picture.bits for picture in in_order]
 
 
+def write_out(text):
+    """text on standard output, unbuffered, so that a failed write is seen here and only here."""
+    data = text.encode()
+    while data:
+        data = data[os.write(sys.stdout.fileno(), data):]
+
+
 def description():
     """The help's text: the summary and the body, without the synopsis that usage repeats."""
     summary, _, body = __doc__.split("\n\n", 2)
@@ -271,10 +285,13 @@ def main(argv):
         except OSError as error:
             raise Refusal("cannot read: %s" % error.strerror)
         bits = frame_order_bits(lines, arguments.format, layer)
+        try:
+            write_out("".join("%d\n" % value for value in bits))
+        except OSError as error:
+            raise Refusal("cannot write the bits to standard output: %s" % error.strerror)
     except Refusal as refusal:
         sys.stderr.write("%s: %s: %s\n" % (parser.prog, arguments.log, refusal))
         return 1
-    sys.stdout.write("".join("%d\n" % value for value in bits))
     return 0
 
 

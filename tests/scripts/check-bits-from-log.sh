@@ -4,7 +4,8 @@
 #   check-bits-from-log.sh logs    SOURCE_DIR DRAVANALYSER WORK_DIR
 #       One row per case on the hand-written logs of logs/ (hm in coding order with B-pictures,
 #       two layers, an x265 csv with its columns moved, ffprobe packets) and on copies changed to
-#       show one fault each: the numbers written, or the one line of a refusal.
+#       show one fault each: the numbers written, or the one line of a refusal; and a write to a
+#       FIFO whose reader has gone.
 #   check-bits-from-log.sh x265    SOURCE_DIR DRAVANALYSER WORK_DIR
 #       A generated clip encoded by x265 with B-pictures: the output is the csv's Bits column
 #       ordered by POC, which is not the coding order of its rows.
@@ -135,6 +136,29 @@ a raw stream without pts|sed 's/^[0-9]*,/N\/A,/' $logs/ffprobe-packets.csv >enc.
 packets with their flags|sed 's/\$/,K_/' $logs/ffprobe-packets.csv >enc.log|--format ffprobe|err:line 1: 3 fields where a packet line holds two, pts,size
 two files of packets one after the other|cat $logs/ffprobe-packets.csv $logs/ffprobe-packets.csv >enc.log||err:line 5: pts 0 follows pts 83: the count restarts or wraps here (pts 0 is on line 1); give each sequence a log of its own
 EOF
+  # A write that fails is said, not taken for success: a FIFO here whose reader goes at once,
+  # and more bits than a pipe holds, so the write cannot end before it goes.
+  awk 'BEGIN { for (i = 0; i < 20000; i++) print i * 1001 ",1000" }' >enc.log
+  mkfifo fifo
+  (exec 3<fifo) &
+  status=0
+  python3 "$script" enc.log >fifo 2>err.txt || status=$?
+  wait
+  printf 'bits-from-log.py: enc.log: cannot write the bits to standard output: Broken pipe\n' \
+    >expected.txt
+  [ "$status" -eq 1 ] || fail "a failed write: status $status, expected 1"
+  same "a failed write" expected.txt err.txt
+  # The help names the three formats, the ffprobe command to run and what its bits measure.
+  status=0
+  python3 "$script" --help >help.txt 2>&1 || status=$?
+  [ "$status" -eq 0 ] || fail "--help: status $status"
+  for text in "  hm       " "  x265     x265 --csv FILE --csv-log-level 1" "  ffprobe  " \
+    "ffprobe -v error -select_streams v:0 -show_entries packet=pts,size -of csv=p=0 FILE" \
+    "a container-level measure"; do
+    if grep -qF -- "$text" help.txt; then ok "--help holds \"$text\""; else
+      fail "--help does not hold \"$text\""
+    fi
+  done
   ;;
 x265)
   needs ffmpeg ffmpeg
