@@ -23,18 +23,7 @@ analyser=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 samplediff=$(cd "$(dirname "$4")" && pwd)/$(basename "$4")
 work=$5
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-ok() { echo "ok: $*"; }
-needs() {
-  command -v "$1" >/dev/null || {
-    echo "skipped: $1 is not installed (Debian package $2)"
-    exit 77
-  }
-}
+. "$(dirname "$0")/helpers.sh"
 
 rm -rf "$work"
 mkdir -p "$work/examples/bits"
@@ -221,7 +210,4 @@ open("test.yuv", "wb").write(frame + bytes(edited))
   ;;
 esac
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
+finish
