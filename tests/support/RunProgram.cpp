@@ -32,9 +32,19 @@ ChildLimit addressSpaceLimit(unsigned long long ullBytes)
   return ullBytes != 0 ? ChildLimit{RLIMIT_AS, ullBytes} : ChildLimit{};
 }
 
+int waitForChild(pid_t iPid)
+{
+  int iStatus = 0;
+  if (waitpid(iPid, &iStatus, 0) != iPid)
+  {
+    throw std::runtime_error("waitpid failed");
+  }
+  return iStatus;
+}
+
 RunResult runProgram(const std::string& strProgram, const std::vector<std::string>& astrArgs,
                      const TempFolder& rcFolder, const std::string& strStdoutPath,
-                     const ChildLimit& rcLimit)
+                     const ChildLimit& rcLimit, const RunHooks& rcHooks)
 {
   const std::string strOutPath = strStdoutPath.empty() ? rcFolder.file(".stdout") : strStdoutPath;
   const std::string strErrPath = rcFolder.file(".stderr");
@@ -72,14 +82,14 @@ RunResult runProgram(const std::string& strProgram, const std::vector<std::strin
     {
       _exit(127);
     }
+    if (rcHooks.fInChild)
+    {
+      rcHooks.fInChild();
+    }
     execv(apcArgv[0], apcArgv.data());
     _exit(127);
   }
-  int iStatus = 0;
-  if (waitpid(iPid, &iStatus, 0) != iPid)
-  {
-    throw std::runtime_error("waitpid failed");
-  }
+  const int iStatus = rcHooks.fWait ? rcHooks.fWait(iPid) : waitForChild(iPid);
 
   RunResult cResult;
   if (WIFEXITED(iStatus))
