@@ -252,7 +252,7 @@ TEST(DecisionList, FifoWhoseReaderLeavesEndsTheRunAsAFullDiskWould)
   EXPECT_EQ(snapshot(cFolder), aBefore) << "still a FIFO, no stray file";
 }
 
-// A list of 6,890 bytes against a file size limit of 4 KiB, which the
+// A list of 8,890 bytes against a file size limit of 4 KiB, which the
 // report and the detail line, in their own files, stay below.
 TEST(DecisionList, WriteBeyondTheFileSizeLimitLeavesEveryFileAsItWas)
 {

@@ -23,47 +23,33 @@ enum StandardOutput
 
 const std::string PREVIOUS_LOG = "PREVIOUS LOG\n";
 
-// Standard output as asked; strDescriptor5 is a file of the folder that
-// the run gets appended to as descriptor 5 ("5>> file"), if one is named.
-RunHooks withStandardOutput(const TempFolder& rcFolder, StandardOutput eOutput,
-                            std::string& rstrOut, const std::string& strDescriptor5 = "")
+// Standard output into a pipe that the test reads into rstrOut.
+RunHooks standardOutputPiped(std::string& rstrOut)
 {
-  const std::string strLog = rcFolder.file("log.txt");
-  const std::string strGiven = strDescriptor5.empty() ? "" : rcFolder.file(strDescriptor5);
-  int               aiPipe[2] = {-1, -1};
-  if (eOutput == TO_LOG)
-  {
-    rcFolder.write("log.txt", PREVIOUS_LOG);
-  }
-  if (eOutput == TO_PIPE && pipe2(aiPipe, O_CLOEXEC) != 0)
+  int aiPipe[2];
+  if (pipe2(aiPipe, O_CLOEXEC) != 0)
   {
     throw std::runtime_error("cannot make a pipe");
   }
   RunHooks cHooks;
-  cHooks.fInChild = [=]
+  cHooks.fInChild = [aiPipe]
   {
-    const int iLog = eOutput == TO_LOG ? open(strLog.c_str(), O_WRONLY | O_APPEND) : -1;
-    const int iOut = eOutput == TO_LOG ? iLog : aiPipe[1];
-    const int iGiven = strGiven.empty() ? -1 : open(strGiven.c_str(), O_WRONLY | O_APPEND);
-    if ((iOut >= 0 && dup2(iOut, STDOUT_FILENO) < 0) || (iGiven >= 0 && dup2(iGiven, 5) < 0))
+    if (dup2(aiPipe[1], STDOUT_FILENO) < 0)
     {
       _exit(127);
     }
   };
-  cHooks.fWait = [=, &rstrOut](pid_t iPid)
+  cHooks.fWait = [aiPipe, &rstrOut](pid_t iPid)
   {
-    if (eOutput == TO_PIPE)
+    // The run's end of the pipe goes, so that reading ends with the run.
+    close(aiPipe[1]);
+    char    acBlock[4096];
+    ssize_t iRead;
+    while ((iRead = read(aiPipe[0], acBlock, sizeof(acBlock))) > 0)
     {
-      // The run's end of the pipe goes, so that reading ends with the run.
-      close(aiPipe[1]);
-      char    acBlock[4096];
-      ssize_t iRead;
-      while ((iRead = read(aiPipe[0], acBlock, sizeof(acBlock))) > 0)
-      {
-        rstrOut.append(acBlock, static_cast<size_t>(iRead));
-      }
-      close(aiPipe[0]);
+      rstrOut.append(acBlock, static_cast<size_t>(iRead));
     }
+    close(aiPipe[0]);
     return waitForChild(iPid);
   };
   return cHooks;
@@ -72,9 +58,15 @@ RunHooks withStandardOutput(const TempFolder& rcFolder, StandardOutput eOutput,
 // Runs the folder's cfg.txt with standard output as asked; what standard
 // output got, whichever it was.
 RunResult runWithStandardOutput(const TempFolder& rcFolder, StandardOutput eOutput,
-                                std::string& rstrOut, const std::string& strDescriptor5 = "")
+                                std::string& rstrOut)
 {
-  const RunHooks  cHooks = withStandardOutput(rcFolder, eOutput, rstrOut, strDescriptor5);
+  if (eOutput == TO_LOG)
+  {
+    rcFolder.write("log.txt", PREVIOUS_LOG);
+  }
+  const RunHooks  cHooks = eOutput == TO_LOG    ? standardOutputAppendedTo(rcFolder.file("log.txt"))
+                           : eOutput == TO_PIPE ? standardOutputPiped(rstrOut)
+                                                : RunHooks{};
   const RunResult cResult = runAnalyser(rcFolder, {"cfg.txt"}, "", ChildLimit{}, cHooks);
   rstrOut = eOutput == TO_FILE  ? cResult.strOut
             : eOutput == TO_LOG ? rcFolder.read("log.txt")
@@ -125,14 +117,23 @@ TEST(OpenStreamList, StandardErrorAndADescriptorTheRunWasGiven)
     expectExit(cResult, 0, "0\n");
     EXPECT_EQ(cResult.strOut, BANNER + twoLayerReport());
   }
-  SCOPED_TRACE("/dev/fd/5, appended to a file that holds a line");
+  SCOPED_TRACE("/dev/fd/5, appended to a file that holds a line, as \"5>> given.txt\"");
   TempFolder cFolder;
   writeWithList(cFolder, twoLayerScenario(), "/dev/fd/5");
   cFolder.write("given.txt", "KEPT\n");
-  std::string     strOut;
-  const RunResult cResult = runWithStandardOutput(cFolder, TO_FILE, strOut, "given.txt");
+  const std::string strGiven = cFolder.file("given.txt");
+  RunHooks          cHooks;
+  cHooks.fInChild = [strGiven]
+  {
+    const int iGiven = open(strGiven.c_str(), O_WRONLY | O_APPEND);
+    if (iGiven < 0 || dup2(iGiven, 5) < 0)
+    {
+      _exit(127);
+    }
+  };
+  const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, "", ChildLimit{}, cHooks);
   expectExit(cResult, 0);
-  EXPECT_EQ(strOut, BANNER + twoLayerReport());
+  EXPECT_EQ(cResult.strOut, BANNER + twoLayerReport());
   EXPECT_EQ(cFolder.read("given.txt"), "KEPT\n0\n");
 }
 

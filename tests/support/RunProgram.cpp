@@ -42,6 +42,20 @@ int waitForChild(pid_t iPid)
   return iStatus;
 }
 
+RunHooks standardOutputAppendedTo(const std::string& strPath)
+{
+  RunHooks cHooks;
+  cHooks.fInChild = [strPath]
+  {
+    const int iFile = open(strPath.c_str(), O_WRONLY | O_APPEND);
+    if (iFile < 0 || dup2(iFile, STDOUT_FILENO) < 0)
+    {
+      _exit(127);
+    }
+  };
+  return cHooks;
+}
+
 RunResult runProgram(const std::string& strProgram, const std::vector<std::string>& astrArgs,
                      const TempFolder& rcFolder, const std::string& strStdoutPath,
                      const ChildLimit& rcLimit, const RunHooks& rcHooks)

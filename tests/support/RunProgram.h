@@ -52,6 +52,10 @@ RunResult runProgram(const std::string& strProgram, const std::vector<std::strin
 // The plain wait: the child's status as waitpid gives it.
 int waitForChild(pid_t iPid);
 
+// The hooks of a run whose standard output is appended to strPath, as
+// ">> file" does; strPath has to exist already.
+RunHooks standardOutputAppendedTo(const std::string& strPath);
+
 // Why a run under an address-space limit of ullBytes tells nothing here
 // ("" where it does): the limit cannot be set, or a sanitizer or an
 // emulator needs far more address space than the program itself.
