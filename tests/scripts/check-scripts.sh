@@ -113,6 +113,7 @@ a decision list that is a bit count file spelt with ./|sed 's#^l1_decisions.txt#
 a decision list that is a hard link to a bit count file|ln -f bits/l2_without_ilp.txt hard.txt; sed 's#^l2_decisions.txt#hard.txt#' three_layers.cfg >cfg|1|refused: "Decision list of layer 2 "hard.txt" is also the bit count file without inter-layer prediction of layer 2 "bits/l2_without_ilp.txt"" (release status 254, debug build aborts): the list would be written over it after it is read
 a decision list that is the configuration file|sed 's#^l2_decisions.txt#cfg#' three_layers.cfg >cfg|1|refused: "Decision list of layer 2 "cfg" is also the configuration file "cfg"" (release status 254, debug build aborts): the list would be written over it after it is read
 two spellings of one new decision list|rm -f l1_decisions.txt; sed 's#^l2_decisions.txt#./l1_decisions.txt#' three_layers.cfg >cfg|1|refused: "Decision list of layer 2 "./l1_decisions.txt" is also the decision list of layer 1 "l1_decisions.txt"" (release status 254, debug build aborts): the list would replace it
+decision lists on the analyser's standard output are not compared with the script's own|sed 's#^l[12]_decisions.txt#/dev/stdout#' three_layers.cfg >cfg|0|nothing flagged
 a null device of its own as every decision list holds nothing to lose|if ! mknod null c 1 3 2>mknod.txt; then mkfifo null; fi; sed 's#^l[12]_decisions.txt#null#' three_layers.cfg >cfg|0|nothing flagged
 EOF
   # The null device of the last row: made in the work folder (a FIFO where no device node may be
