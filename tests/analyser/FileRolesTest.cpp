@@ -15,14 +15,6 @@
 
 namespace
 {
-// The one line of a refusal, after the banner.
-std::string alsoIs(int iLayer, const std::string& strList, const std::string& strRole,
-                   const std::string& strName)
-{
-  return "Decision list of layer " + std::to_string(iLayer) + " \"" + strList + "\" is also " +
-         strRole + " \"" + strName + "\"\n";
-}
-
 // The three-layer scenario with the lists of layers 1 and 2 named so.
 void writeWithLists(const TempFolder& rcFolder, const std::string& strList1,
                     const std::string& strList2)

@@ -156,14 +156,6 @@ withDevice(const std::function<void(const TempFolder&)>& fSetUp, const std::stri
   };
 }
 
-// Refused before anything is read or written; the refusal's one line.
-std::string alsoIs(int iLayer, const std::string& strList, const std::string& strRole,
-                   const std::string& strName)
-{
-  return "Decision list of layer " + std::to_string(iLayer) + " \"" + strList + "\" is also " +
-         strRole + " \"" + strName + "\"\n";
-}
-
 // The scenario with several texts of its configuration replaced in turn.
 std::function<void(const TempFolder&)>
 writesEdits(const Scenario&                                         rcScenario,

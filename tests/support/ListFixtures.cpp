@@ -13,6 +13,13 @@ std::string listDetail(const char* pcStep, int iLayer, const std::string& strLis
          std::to_string(iLayer) + " \"" + strList + "\": " + strerror(iErrno) + "\n";
 }
 
+std::string alsoIs(int iLayer, const std::string& strList, const std::string& strRole,
+                   const std::string& strName)
+{
+  return "Decision list of layer " + std::to_string(iLayer) + " \"" + strList + "\" is also " +
+         strRole + " \"" + strName + "\"\n";
+}
+
 Scenario everyPictureDropped(int iFrames)
 {
   const std::vector<std::pair<long long, long long>> aPairs(static_cast<size_t>(iFrames), {10, 10});

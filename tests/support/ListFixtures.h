@@ -16,6 +16,11 @@ extern const char* const LIST_ERROR;
 // pcStep "open", "write" or "replace", and the system's reason for iErrno.
 std::string listDetail(const char* pcStep, int iLayer, const std::string& strList, int iErrno);
 
+// The one line of a list refused as another file of the run, before
+// anything is read or written: strRole "the configuration file", ...
+std::string alsoIs(int iLayer, const std::string& strList, const std::string& strRole,
+                   const std::string& strName);
+
 // Both layers at the input rate and every picture free to drop: layer 1's
 // list holds every index below the frame count, one line each.
 Scenario    everyPictureDropped(int iFrames);
