@@ -1,6 +1,7 @@
 // Decision list files as the run leaves them: a new list replaces the earlier
 // one only once it is complete, a link keeps pointing where it did, a FIFO or
-// a device is written directly, and a failed run leaves every file as it was.
+// a device is written directly (a FIFO whose reader leaves ends the run as a
+// full disk would), and a failed run leaves every file as it was.
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -228,8 +229,10 @@ TEST(DecisionList, FifoWhoseReaderLeavesEndsTheRunAsAFullDiskWould)
   ASSERT_EQ(mkfifo(cFolder.file("l1.fifo").c_str(), 0600), 0);
   const int iReader = open(cFolder.file("l1.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(iReader, 0);
+  // A page, where the pipe's size may be set; 64 KiB is the size otherwise.
   fcntl(iReader, F_SETPIPE_SZ, 4096);
-  ASSERT_GT(everyIndex(20000).size(), static_cast<size_t>(fcntl(iReader, F_GETPIPE_SZ)));
+  const int iPipeSize = fcntl(iReader, F_GETPIPE_SZ);
+  ASSERT_GT(everyIndex(20000).size(), iPipeSize > 0 ? static_cast<size_t>(iPipeSize) : 65536u);
   const std::map<std::string, std::string> aBefore = snapshot(cFolder);
 
   RunHooks cHooks;

@@ -63,6 +63,14 @@ int descriptorNumber(const std::string& rstrText)
   return iNumber;
 }
 
+// A file that exists, from its status.
+FileIdentity existingFile(const struct stat& rcStat, bool bOpenStream)
+{
+  const bool bRegular = S_ISREG(rcStat.st_mode);
+  return FileIdentity{
+      FileIdentity::EXISTING, rcStat.st_dev, rcStat.st_ino, bRegular, bOpenStream, ""};
+}
+
 FileIdentity openStreamIdentity(int iDescriptor, const std::string& rstrName)
 {
   struct stat cStat;
@@ -71,8 +79,7 @@ FileIdentity openStreamIdentity(int iDescriptor, const std::string& rstrName)
     // Not open: nothing to compare, and writing reports why.
     return FileIdentity{FileIdentity::UNREACHABLE, 0, 0, false, true, rstrName};
   }
-  return FileIdentity{FileIdentity::EXISTING, cStat.st_dev, cStat.st_ino,
-                      S_ISREG(cStat.st_mode), true,         ""};
+  return existingFile(cStat, true);
 }
 } // namespace
 
@@ -131,13 +138,12 @@ FileIdentity identifyFile(const std::string& rstrName)
   struct stat cStat;
   if (stat(strFinal.c_str(), &cStat) == 0)
   {
-    return FileIdentity{FileIdentity::EXISTING, cStat.st_dev, cStat.st_ino,
-                        S_ISREG(cStat.st_mode), false,        ""};
+    return existingFile(cStat, false);
   }
   if (stat(folderOf(strFinal).c_str(), &cStat) == 0)
   {
-    return FileIdentity{FileIdentity::NEW,   cStat.st_dev, cStat.st_ino, true, false,
-                        lastNameOf(strFinal)};
+    const std::string strLastName = lastNameOf(strFinal);
+    return FileIdentity{FileIdentity::NEW, cStat.st_dev, cStat.st_ino, true, false, strLastName};
   }
   return FileIdentity{FileIdentity::UNREACHABLE, 0, 0, true, false, strFinal};
 }
