@@ -1,10 +1,13 @@
 #include "FuzzSupport.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "DeviceNodes.h"
 
 // Present when a sanitizer runtime is linked in: where its reports go.
 extern "C" void __sanitizer_set_report_fd(void* pFd) __attribute__((weak));
@@ -85,6 +88,35 @@ int errCaptureFd()
   return s_iFd;
 }
 
+// Where every write fails: a full device of the private folder's own, never
+// the machine's /dev/full; where no device node may be made, a pipe whose
+// reader is gone, with SIGPIPE ignored, so that each write fails with EPIPE.
+int failingOutputFd()
+{
+  static const int s_iFd = []
+  {
+    const std::string strNode = privateFile("full");
+    if (makeDeviceNode(strNode, DeviceNode::FULL).empty())
+    {
+      const int iFull = open(strNode.c_str(), O_WRONLY | O_CLOEXEC);
+      if (iFull < 0)
+      {
+        fuzzFail("open the full device", strNode);
+      }
+      return iFull;
+    }
+    int aiPipe[2];
+    if (pipe2(aiPipe, O_CLOEXEC) != 0)
+    {
+      fuzzFail("make a pipe", "");
+    }
+    close(aiPipe[0]);
+    signal(SIGPIPE, SIG_IGN);
+    return aiPipe[1];
+  }();
+  return s_iFd;
+}
+
 // Sanitizer reports must reach the real standard error while fd 2 is caught.
 void keepReportsOnOriginalErr()
 {
@@ -114,13 +146,7 @@ OutputCapture::OutputCapture(bool bStderrToo, bool bStdoutFull) : m_bStderrToo(b
   m_iSavedOut = dup(STDOUT_FILENO);
   if (bStdoutFull)
   {
-    const int iFull = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    if (iFull < 0)
-    {
-      fuzzFail("open /dev/full", "");
-    }
-    redirect(iFull, STDOUT_FILENO);
-    close(iFull);
+    redirect(failingOutputFd(), STDOUT_FILENO);
   }
   else
   {

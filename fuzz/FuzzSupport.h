@@ -21,8 +21,8 @@ std::string       privateFile(const std::string& strName);
 // ----- output
 
 // What a call writes on standard output (and, if asked, standard error),
-// caught in a file of the private folder; or standard output on /dev/full,
-// where every write fails. Sanitizer reports and failed checks keep going to
+// caught in a file of the private folder; or standard output where every
+// write fails, a full device of the private folder's own. Sanitizer reports and failed checks keep going to
 // the original standard error.
 class OutputCapture
 {

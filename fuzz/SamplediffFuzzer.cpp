@@ -5,8 +5,9 @@
 // files of a fuzz input's size never reach.
 // Input: bytes read from the front (ByteReader): the argument count, the
 // width, height and limit texts, what the two paths are (file, missing,
-// folder), whether standard output is /dev/full, then the test file and the
-// reference file (a copy of the test file with edits, or bytes of its own).
+// folder), whether every write to standard output fails, then the test file
+// and the reference file (a copy of the test file with edits, or bytes of
+// its own).
 //
 // Checked: standard output, standard error and the exit status, byte for
 // byte; the formatter's lines against printf with the line's format. Runs
@@ -452,7 +453,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   }
   strArgs += " (test " + std::to_string(cRun.strTest.size()) + " bytes, reference " +
              std::to_string(cRun.strRef.size()) + " bytes" +
-             (cRun.bStdoutFull ? ", standard output /dev/full)" : ")");
+             (cRun.bStdoutFull ? ", standard output failing every write)" : ")");
   FUZZ_CHECK(iStatus == cExpected.iStatus, strArgs + ": status " + std::to_string(iStatus));
   FUZZ_CHECK(strErr == cExpected.strErr, strArgs + "\nstandard error:\n" + printable(strErr) +
                                              "\nexpected:\n" + printable(cExpected.strErr));

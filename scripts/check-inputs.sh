@@ -8,7 +8,9 @@
 #  - a frame count that is a layer's own number of pictures rather than the input's,
 #  - a value line whose token is read as less than it says (59.94 as 59, 1,05 as 1).
 # It also refuses a decision list that is the configuration, a bit count file or a lower layer's
-# list, by the analyser's rules (links followed; device and inode, or folder and last name).
+# list, by the analyser's rules (links followed; device and inode, or folder and last name). A
+# list named for a stream the analyser will have open (/dev/stdout, /dev/fd/N, /proc/self/fd/N)
+# is not checked: where that stream goes is the analyser's, not this script's.
 #
 #   scripts/check-inputs.sh CONFIG [LABEL]
 #
@@ -122,6 +124,9 @@ read_configuration "$config" | awk -v config="$config" -v label="${2-}" -v label
       role[++n] = "the bit count file with inter-layer prediction of layer " j; name[n] = with[j]
     }
     for (k = 1; k < blocks; k++) {
+      # A stream that the analyser has open is known to the analyser alone: it is not compared,
+      # and lists on one stream are written one after the other.
+      if (list[k] ~ /^\/dev\/(stdout|stderr|stdin|fd\/)|^\/proc\/(self|thread-self)\/fd\//) continue
       # A FIFO or a device holds nothing to lose.
       if (system("test ! -e " quoted(list[k]) " || test -f " quoted(list[k])) == 0) {
         for (j = 1; j <= n; j++) {

@@ -1,12 +1,16 @@
 // Decision list files as the run leaves them: a new list replaces the earlier
 // one only once it is complete, a link keeps pointing where it did, a FIFO or
-// a device is written directly, and a failed run leaves every file as it was.
+// a device is written directly (a FIFO whose reader leaves ends the run as a
+// full disk would), and a failed run leaves every file as it was.
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <grp.h>
 #include <map>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
@@ -14,39 +18,10 @@
 #include <unistd.h>
 
 #include "Expectations.h"
+#include "ListFixtures.h"
 
 namespace
 {
-const std::string LIST_ERROR = "\nCan't open output files\n";
-
-// Every entry under the folder but the run's captured streams: a file with
-// its content, a link with its text, a folder, a FIFO.
-std::map<std::string, std::string> snapshot(const TempFolder& rcFolder)
-{
-  std::map<std::string, std::string> aEntries;
-  for (const auto& rcEntry : std::filesystem::recursive_directory_iterator(rcFolder.path()))
-  {
-    const std::string strName = rcEntry.path().lexically_relative(rcFolder.path()).string();
-    if (strName == ".stdout" || strName == ".stderr")
-    {
-      continue;
-    }
-    if (rcEntry.is_symlink())
-    {
-      aEntries[strName] = "link to " + std::filesystem::read_symlink(rcEntry.path()).string();
-    }
-    else if (rcEntry.is_regular_file())
-    {
-      aEntries[strName] = "file " + rcFolder.read(strName);
-    }
-    else
-    {
-      aEntries[strName] = rcEntry.is_directory() ? "folder" : "other";
-    }
-  }
-  return aEntries;
-}
-
 mode_t modeOf(const std::string& strPath)
 {
   struct stat cStat;
@@ -71,39 +46,70 @@ void writeWithMode(const TempFolder& rcFolder, const std::string& strName,
   }
 }
 
-// The scenario with layer 1's list named strList.
-void writeWithList(const TempFolder& rcFolder, const Scenario& rcScenario,
-                   const std::string& strList)
+// The user that runs the program where the test runs as the superuser.
+const uid_t ORDINARY_USER = 65534;
+const gid_t ORDINARY_GROUP = 65534;
+
+bool runsAsSuperuser()
 {
-  writeScenario(rcFolder, rcScenario);
-  rcFolder.write("cfg.txt", replaced(configText(rcScenario), decisionsName(1), strList));
+  return geteuid() == 0;
 }
 
-// Both layers at the input rate and every picture free to drop: layer 1's
-// list holds every index below the frame count, one line each.
-Scenario everyPictureDropped(int iFrames)
+// Why the ordinary user cannot reach the tests' folders ("" where it can):
+// a folder that holds them which others may not search.
+std::string unreachableByOrdinaryUser()
 {
-  const std::vector<std::pair<long long, long long>> aPairs(static_cast<size_t>(iFrames), {10, 10});
-  return Scenario{std::to_string(2),
-                  std::to_string(iFrames),
-                  "1",
-                  {layerFromPairs("1.0", "1", aPairs), layerFromPairs("1.0", "1", aPairs)}};
-}
-
-// Anchor 20 bits a frame; with MA the same, without it 10 of them.
-std::string everyPictureDroppedReport(int iFrames)
-{
-  return reportText(1, 20 * iFrames, "100.00", 20 * iFrames, "100.00", 10 * iFrames, "50.00");
-}
-
-std::string everyIndex(int iFrames)
-{
-  std::string strList;
-  for (int i = 0; i < iFrames; i++)
+  if (!runsAsSuperuser())
   {
-    strList += std::to_string(i) + "\n";
+    return "";
   }
-  return strList;
+  for (std::filesystem::path cAbove = std::filesystem::temp_directory_path();
+       cAbove != cAbove.parent_path(); cAbove = cAbove.parent_path())
+  {
+    struct stat cStat;
+    if (stat(cAbove.c_str(), &cStat) != 0 || (cStat.st_mode & S_IXOTH) == 0)
+    {
+      return "user " + std::to_string(ORDINARY_USER) + " cannot search " + cAbove.string() +
+             ", above the test's folder";
+    }
+  }
+  return "";
+}
+
+// The folder and all it holds, the links themselves included, become the
+// ordinary user's, where the test runs as the superuser.
+void giveToOrdinaryUser(const TempFolder& rcFolder)
+{
+  if (!runsAsSuperuser())
+  {
+    return;
+  }
+  bool bGiven = lchown(rcFolder.path().c_str(), ORDINARY_USER, ORDINARY_GROUP) == 0;
+  for (const auto& rcEntry : std::filesystem::recursive_directory_iterator(rcFolder.path()))
+  {
+    bGiven = lchown(rcEntry.path().c_str(), ORDINARY_USER, ORDINARY_GROUP) == 0 && bGiven;
+  }
+  if (!bGiven)
+  {
+    throw std::runtime_error("cannot give " + rcFolder.path() + " to the ordinary user");
+  }
+}
+
+// The program as the ordinary user, where the test runs as the superuser.
+RunHooks asOrdinaryUser()
+{
+  RunHooks cHooks;
+  if (runsAsSuperuser())
+  {
+    cHooks.fInChild = []
+    {
+      if (setgroups(0, nullptr) != 0 || setgid(ORDINARY_GROUP) != 0 || setuid(ORDINARY_USER) != 0)
+      {
+        _exit(127);
+      }
+    };
+  }
+  return cHooks;
 }
 
 // Sets the process's umask for its scope; the analyser inherits it.
@@ -201,7 +207,7 @@ TEST(DecisionList, FifoIsWrittenDirectlyAndStaysAFifo)
   ASSERT_EQ(mkfifo(cFolder.file("l1.fifo").c_str(), 0600), 0);
   // A reader that is there before the run, so that its open does not wait;
   // the pipe holds the short list until it is read.
-  const int iReader = open(cFolder.file("l1.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  const int iReader = open(cFolder.file("l1.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(iReader, 0);
   const std::map<std::string, std::string> aBefore = snapshot(cFolder);
 
@@ -214,7 +220,42 @@ TEST(DecisionList, FifoIsWrittenDirectlyAndStaysAFifo)
   EXPECT_EQ(snapshot(cFolder), aBefore) << "still a FIFO, no stray file";
 }
 
-// A list of 6,890 bytes against a file size limit of 4 KiB, which the
+TEST(DecisionList, FifoWhoseReaderLeavesEndsTheRunAsAFullDiskWould)
+{
+  // A list longer than the pipe holds, so that its write waits for the
+  // reader; the reader closes its end instead of reading.
+  TempFolder cFolder;
+  writeWithList(cFolder, everyPictureDropped(20000), "l1.fifo");
+  ASSERT_EQ(mkfifo(cFolder.file("l1.fifo").c_str(), 0600), 0);
+  const int iReader = open(cFolder.file("l1.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(iReader, 0);
+  // A page, where the pipe's size may be set; 64 KiB is the size otherwise.
+  fcntl(iReader, F_SETPIPE_SZ, 4096);
+  const int iPipeSize = fcntl(iReader, F_GETPIPE_SZ);
+  ASSERT_GT(everyIndex(20000).size(), iPipeSize > 0 ? static_cast<size_t>(iPipeSize) : 65536u);
+  const std::map<std::string, std::string> aBefore = snapshot(cFolder);
+
+  RunHooks cHooks;
+  cHooks.fWait = [iReader](pid_t iPid)
+  {
+    // Bytes in the pipe: the run has opened the FIFO and is writing. A run
+    // that never gets there is ended, so that it fails the test and does not
+    // wait for a reader for ever.
+    struct pollfd cPoll = {iReader, POLLIN, 0};
+    if (poll(&cPoll, 1, 60000) != 1)
+    {
+      kill(iPid, SIGKILL);
+    }
+    close(iReader);
+    return waitForChild(iPid);
+  };
+  const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, "", ChildLimit{}, cHooks);
+  EXPECT_EQ(cResult.strOut, BANNER + everyPictureDroppedReport(20000) + LIST_ERROR);
+  expectExit(cResult, 248, listDetail("write", 1, "l1.fifo", EPIPE));
+  EXPECT_EQ(snapshot(cFolder), aBefore) << "still a FIFO, no stray file";
+}
+
+// A list of 8,890 bytes against a file size limit of 4 KiB, which the
 // report and the detail line, in their own files, stay below.
 TEST(DecisionList, WriteBeyondTheFileSizeLimitLeavesEveryFileAsItWas)
 {
@@ -246,20 +287,16 @@ TEST(DecisionList, WriteBeyondTheFileSizeLimitLeavesEveryFileAsItWas)
 
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, "", ChildLimit{RLIMIT_FSIZE, 4096});
     EXPECT_EQ(cResult.strOut, BANNER + everyPictureDroppedReport(2000) + LIST_ERROR);
-    expectExit(cResult, 248,
-               "DRAVAnalyser: cannot write the decision list of layer 1 \"" + rcCase.strList +
-                   "\": " + strerror(EFBIG) + "\n");
+    expectExit(cResult, 248, listDetail("write", 1, rcCase.strList, EFBIG));
     EXPECT_EQ(snapshot(cFolder), aBefore) << "the earlier list byte for byte, no stray file";
   }
 }
 
-// The superuser may write anything; these refusals are an ordinary user's.
+// The superuser may write anything; these refusals are an ordinary user's,
+// so a test run as the superuser gives the folder to another user and runs
+// the program as that user.
 TEST(DecisionList, ListThatCannotBeReplacedIsLeftAsItWas)
 {
-  if (geteuid() == 0)
-  {
-    GTEST_SKIP() << "run as the superuser, whom no permission stops";
-  }
   const struct
   {
     const char*                            pcName;
@@ -281,6 +318,11 @@ TEST(DecisionList, ListThatCannotBeReplacedIsLeftAsItWas)
        },
        "lists/l1.txt"},
   };
+  const std::string strUnreachable = unreachableByOrdinaryUser();
+  if (!strUnreachable.empty())
+  {
+    GTEST_SKIP() << strUnreachable;
+  }
   for (const auto& rcCase : acCases)
   {
     SCOPED_TRACE(rcCase.pcName);
@@ -288,12 +330,11 @@ TEST(DecisionList, ListThatCannotBeReplacedIsLeftAsItWas)
     rcCase.fSetUp(cFolder);
     writeWithList(cFolder, twoLayerScenario(), rcCase.strList);
     const std::map<std::string, std::string> aBefore = snapshot(cFolder);
+    giveToOrdinaryUser(cFolder);
 
-    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
-    EXPECT_EQ(cResult.strOut.substr(cResult.strOut.size() - LIST_ERROR.size()), LIST_ERROR);
-    expectExit(cResult, 248,
-               "DRAVAnalyser: cannot open the decision list of layer 1 \"" + rcCase.strList +
-                   "\": " + strerror(EACCES) + "\n");
+    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, "", ChildLimit{}, asOrdinaryUser());
+    EXPECT_EQ(cResult.strOut, BANNER + twoLayerReport() + LIST_ERROR);
+    expectExit(cResult, 248, listDetail("open", 1, rcCase.strList, EACCES));
     EXPECT_EQ(snapshot(cFolder), aBefore);
     chmod(cFolder.file("lists").c_str(), 0755); // so that the folder can be removed
   }

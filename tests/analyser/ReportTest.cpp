@@ -1,9 +1,12 @@
-// Decision list files: where they cannot be written, the run fails.
+// Decision lists and reports: where they cannot be written, the run fails.
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
+#include "DeviceNodes.h"
 #include "Expectations.h"
+#include "ListFixtures.h"
 
 namespace
 {
@@ -32,24 +35,37 @@ TEST(DecisionList, UnwritableListEndsTheRunWith248AndKeepsTheEarlierLists)
     const char* pcList;
     const char* pcStep; ///< as the detail line on standard error names it
     int         iErrno;
+    bool        bFullDevice; ///< pcList names a full device of the test's own
   } acCases[] = {
-      {"no_such_folder/l2.txt", "open", ENOENT},
-      {"/dev/full", "write", ENOSPC},
-      {".", "open", EISDIR},
+      {"no_such_folder/l2.txt", "open", ENOENT, false},
+      {"full", "write", ENOSPC, true},
+      {".", "open", EISDIR, false},
   };
+  std::string strSkipped;
   for (const auto& rcCase : acCases)
   {
     SCOPED_TRACE(rcCase.pcList);
-    TempFolder cFolder;
+    TempFolder        cFolder;
+    const std::string strUnusable =
+        rcCase.bFullDevice ? makeDeviceNode(cFolder.file(rcCase.pcList), DeviceNode::FULL) : "";
+    if (!strUnusable.empty())
+    {
+      strSkipped = strUnusable;
+      continue;
+    }
     writeScenario(cFolder, threeLayers());
     cFolder.write("cfg.txt", configWithList(rcCase.pcList));
-    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
-    EXPECT_EQ(cResult.strOut.substr(cResult.strOut.size() - 25), "\nCan't open output files\n");
-    expectExit(cResult, 248,
-               "DRAVAnalyser: cannot " + std::string(rcCase.pcStep) +
-                   " the decision list of layer 2 \"" + rcCase.pcList +
-                   "\": " + strerror(rcCase.iErrno) + "\n");
+    const RunResult   cResult = runAnalyser(cFolder, {"cfg.txt"});
+    const std::string strListError = LIST_ERROR;
+    EXPECT_EQ(cResult.strOut.substr(cResult.strOut.size() - strListError.size()), strListError);
+    expectExit(cResult, 248, listDetail(rcCase.pcStep, 2, rcCase.pcList, rcCase.iErrno));
     EXPECT_EQ(cFolder.read(decisionsName(1)), "0\n");
+    EXPECT_TRUE(!rcCase.bFullDevice || isDeviceNode(cFolder.file(rcCase.pcList), DeviceNode::FULL))
+        << "the full device is one still";
+  }
+  if (!strSkipped.empty())
+  {
+    GTEST_SKIP() << "the other rows passed; the row of the full device: " << strSkipped;
   }
 }
 
@@ -67,13 +83,34 @@ TEST(DecisionList, EmptyListIsStillCreatedAndAnOldOneEmptied)
   EXPECT_EQ(cFolder.read(decisionsName(1)), "");
 }
 
-TEST(Output, ReportLostOnAFullDiskFailsTheRun)
+// The run fails at the first report (release status 251, debug abort) and
+// says why on standard error, in both builds before the assertion report.
+TEST(Output, ReportThatCannotBeWrittenFailsTheRunAndSaysWhy)
 {
-  TempFolder cFolder;
+  const std::string strDetail = "DRAVAnalyser: cannot write the report of layer 1 on standard "
+                                "output: ";
+  {
+    SCOPED_TRACE("standard output closed");
+    TempFolder cFolder;
+    writeScenario(cFolder, threeLayers());
+    RunHooks cClosed;
+    cClosed.fInChild = [] { close(STDOUT_FILENO); };
+    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, "", ChildLimit{}, cClosed);
+    expectFailedCheck(cResult, 251, strDetail + strerror(EBADF) + "\n");
+    EXPECT_FALSE(cFolder.exists(decisionsName(1))) << "the layer whose report was lost has no list";
+  }
+  SCOPED_TRACE("standard output on a full device of the test's own");
+  TempFolder        cFolder;
+  const std::string strUnusable = makeDeviceNode(cFolder.file("full"), DeviceNode::FULL);
+  if (!strUnusable.empty())
+  {
+    GTEST_SKIP() << "standard output closed passed; on a full device: " << strUnusable;
+  }
   writeScenario(cFolder, threeLayers());
-  const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, "/dev/full");
-  expectFailedCheck(cResult, 251);
+  const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, cFolder.file("full"));
+  expectFailedCheck(cResult, 251, strDetail + strerror(ENOSPC) + "\n");
   EXPECT_FALSE(cFolder.exists(decisionsName(1))) << "the layer whose report was lost has no list";
+  EXPECT_TRUE(isDeviceNode(cFolder.file("full"), DeviceNode::FULL)) << "a full device still";
 }
 
 TEST(Output, EverythingPrintedReachesARedirectedStandardOutput)

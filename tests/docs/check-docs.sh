@@ -150,7 +150,7 @@ plot)
     fail "README.md does not show the command (cd examples && $command)"
   grep -qF '![' "$src/README.md" && grep -qF '(examples/l1_decisions.svg)' "$src/README.md" ||
     fail "README.md does not show examples/l1_decisions.svg"
-  (cd "$work/examples" && "$analyser" three_layers.cfg >/dev/null) || fail "DRAVAnalyser failed"
+  (cd "$work/examples" && "$analyser" three_layers.cfg >report.txt) || fail "DRAVAnalyser failed"
   (cd "$work/examples" && sh "$src/scripts/plot-layer.sh" three_layers.cfg 1 l1_decisions.svg) ||
     fail "the plotting script failed"
   dropped=$(wc -l <"$work/examples/l1_decisions.txt")

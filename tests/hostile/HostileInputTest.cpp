@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
@@ -14,7 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "DeviceNodes.h"
 #include "Expectations.h"
+#include "ListFixtures.h"
 
 namespace
 {
@@ -41,7 +44,7 @@ struct HostileCase
                               ///< detail lines, before a debug build's assertion report
   Ending             eEnding;
   int                iStatus;
-  std::string        strStdout = ""; ///< where standard output goes, if not to a file read back
+  std::string        strStdout = ""; ///< a file of the folder for standard output, not read back
   std::string        strFile = "";   ///< a file the run must leave, with strFileContent
   std::string        strFileContent = "";
   unsigned long long ullAddressSpace = 0; ///< the run's address-space limit in bytes, if any
@@ -51,7 +54,6 @@ struct HostileCase
 
 const std::string READ_ERROR = "\n\nError while reading from config file \"cfg.txt\"\n\n";
 const std::string DATA_ERROR = "\nError when reading input files\n";
-const std::string LIST_ERROR = "\nCan't open output files\n";
 
 // The analyser's detail line about line iLine of cfg.txt.
 std::string configDetail(int iLine, const std::string& strWhat)
@@ -75,7 +77,7 @@ std::string dataDetail(size_t uiLayer, bool bWith, const std::string& strWhat)
 // A limit of 64 MiB, as ulimit -v 65536 sets it.
 const unsigned long long LIMIT_64_MIB = 64ULL << 20;
 
-const std::string TWO_LAYERS_REPORT = reportText(1, 3500, "110.00", 3800, "108.57", 2800, "80.00");
+const std::string TWO_LAYERS_REPORT = twoLayerReport();
 
 std::function<void(const TempFolder&)> writes(const Scenario& rcScenario)
 {
@@ -131,25 +133,27 @@ Scenario onePicture(const std::string& strRatio, std::pair<long long, long long>
                   {layerFromPairs("1.0", "1", {cBase}), layerFromPairs(strRatio, "1", {cUpper})}};
 }
 
-// The detail line on standard error of a list that cannot be written.
-std::string listDetail(const char* pcStep, int iLayer, const std::string& strList, int iErrno)
+// A case that cannot be set up here, and why: the test says so and skips.
+struct CaseSkipped
 {
-  return "DRAVAnalyser: cannot " + std::string(pcStep) + " the decision list of layer " +
-         std::to_string(iLayer) + " \"" + strList + "\": " + strerror(iErrno) + "\n";
-}
+  std::string strReason;
+};
 
-// Refused before anything is read or written; the refusal's one line.
-std::string alsoIs(int iLayer, const std::string& strList, const std::string& strRole,
-                   const std::string& strName)
+// The case's files, and a device node of its own named strNode in place of
+// the machine's /dev/null or /dev/full, which no run may write.
+std::function<void(const TempFolder&)>
+withDevice(const std::function<void(const TempFolder&)>& fSetUp, const std::string& strNode,
+           DeviceNode eDevice)
 {
-  return "Decision list of layer " + std::to_string(iLayer) + " \"" + strList + "\" is also " +
-         strRole + " \"" + strName + "\"\n";
-}
-
-// Layers 1 and 2 alike, over the two-layer scenario's files.
-Scenario threeLayers()
-{
-  return withBlocks(withHeader(twoLayerScenario(), "3", "4", "30"), 3);
+  return [=](const TempFolder& rcFolder)
+  {
+    fSetUp(rcFolder);
+    const std::string strUnusable = makeDeviceNode(rcFolder.file(strNode), eDevice);
+    if (!strUnusable.empty())
+    {
+      throw CaseSkipped{strUnusable};
+    }
+  };
 }
 
 // The scenario with several texts of its configuration replaced in turn.
@@ -640,7 +644,7 @@ std::vector<HostileCase> hostileCases()
        cValid.acLayers[0].strWithout},
       {"analyser: list named like the list of the layer below",
        ANALYSER,
-       writesEdited(threeLayers(), "l2_decisions.txt", "l1_decisions.txt"),
+       writesEdited(threeLayerScenario(), "l2_decisions.txt", "l1_decisions.txt"),
        {"cfg.txt"},
        alsoIs(2, "l1_decisions.txt", "the decision list of layer 1", "l1_decisions.txt"),
        "",
@@ -651,7 +655,7 @@ std::vector<HostileCase> hostileCases()
        ""},
       {"analyser: two lists of one new name, written two ways",
        ANALYSER,
-       writesEdits(threeLayers(),
+       writesEdits(threeLayerScenario(),
                    {{"l1_decisions.txt", "new.txt"}, {"l2_decisions.txt", "./new.txt"}}),
        {"cfg.txt"},
        alsoIs(2, "./new.txt", "the decision list of layer 1", "new.txt"),
@@ -667,7 +671,7 @@ std::vector<HostileCase> hostileCases()
        "",
        FAILED_CHECK,
        254},
-      // Layer 0's list is never written; /dev/null keeps nothing to lose.
+      // Layer 0's list is never written; a null device keeps nothing to lose.
       {"analyser: base layer's list named like the configuration",
        ANALYSER,
        writesEdited(cValid, "l0_decisions.txt", "cfg.txt"),
@@ -690,15 +694,14 @@ std::vector<HostileCase> hostileCases()
        "",
        "l1_decisions.txt",
        "0\n"},
-      {"analyser: every list on /dev/null",
+      {"analyser: every list on a null device",
        ANALYSER,
-       writesEdits(threeLayers(), {{"l0_decisions.txt", "/dev/null"},
-                                   {"l1_decisions.txt", "/dev/null"},
-                                   {"l2_decisions.txt", "/dev/null"}}),
+       withDevice(writesEdits(threeLayerScenario(), {{"l0_decisions.txt", "null"},
+                                                     {"l1_decisions.txt", "null"},
+                                                     {"l2_decisions.txt", "null"}}),
+                  "null", DeviceNode::NUL),
        {"cfg.txt"},
-       // Layer 2 over layer 1 carried forward: candidates at 0 and 2 of weight
-       // 300 find 260 left; 1 and 3 cost nothing to drop.
-       TWO_LAYERS_REPORT + reportText(2, 5600, "110.00", 5900, "105.36", 4300, "76.79"),
+       threeLayerReport(),
        "",
        EXITS,
        0},
@@ -714,10 +717,10 @@ std::vector<HostileCase> hostileCases()
        248},
       {"analyser: list on a full device",
        ANALYSER,
-       writesEdited(cValid, "l1_decisions.txt", "/dev/full"),
+       withDevice(writesEdited(cValid, "l1_decisions.txt", "full"), "full", DeviceNode::FULL),
        {"cfg.txt"},
        TWO_LAYERS_REPORT + LIST_ERROR,
-       listDetail("write", 1, "/dev/full", ENOSPC),
+       listDetail("write", 1, "full", ENOSPC),
        EXITS,
        248},
       {"analyser: list a symbolic link to itself",
@@ -845,22 +848,25 @@ std::vector<HostileCase> hostileCases()
        1},
       {"samplediff: mismatch lines into a full device",
        SAMPLEDIFF,
-       writesYuv(std::string(2 * FRAME, 'a'), std::string(FRAME, 'a') + std::string(FRAME, 'b')),
+       withDevice(writesYuv(std::string(2 * FRAME, 'a'),
+                            std::string(FRAME, 'a') + std::string(FRAME, 'b')),
+                  "full", DeviceNode::FULL),
        {"32", "16", "t.yuv", "r.yuv"},
        "",
        "\nCannot write to standard output!\n\n",
        EXITS,
        1,
-       "/dev/full"},
+       "full"},
       {"samplediff: identical files need no standard output",
        SAMPLEDIFF,
-       writesYuv(std::string(2 * FRAME, 'a'), std::string(2 * FRAME, 'a')),
+       withDevice(writesYuv(std::string(2 * FRAME, 'a'), std::string(2 * FRAME, 'a')), "full",
+                  DeviceNode::FULL),
        {"32", "16", "t.yuv", "r.yuv"},
        "",
        "\nFiles \"t.yuv\" and \"r.yuv\" are identical (2 frames)!\n\n",
        EXITS,
        0,
-       "/dev/full"},
+       "full"},
   };
 }
 
@@ -873,6 +879,21 @@ void PrintTo(const HostileCase& rcCase, std::ostream* pcStream)
 class Hostile : public testing::TestWithParam<HostileCase>
 {
 };
+
+// The device nodes and FIFOs of the folder, which a run writes through and
+// must never replace.
+std::map<std::string, std::string> nodesIn(const TempFolder& rcFolder)
+{
+  std::map<std::string, std::string> aNodes;
+  for (const auto& rcEntry : snapshot(rcFolder))
+  {
+    if (rcEntry.second.rfind("device ", 0) == 0 || rcEntry.second == "fifo")
+    {
+      aNodes.insert(rcEntry);
+    }
+  }
+  return aNodes;
+}
 
 TEST_P(Hostile, EndsWithItsMessageAndStatus)
 {
@@ -888,12 +909,23 @@ TEST_P(Hostile, EndsWithItsMessageAndStatus)
     }
   }
   TempFolder cFolder;
-  rcCase.fSetUp(cFolder);
-  const RunResult cResult =
-      rcCase.eProgram == ANALYSER
-          ? runAnalyser(cFolder, rcCase.astrArgs, rcCase.strStdout, addressSpaceLimit(rcCase.ullAddressSpace))
-          : runProgram(SAMPLEDIFF_PATH, rcCase.astrArgs, cFolder, rcCase.strStdout,
-                       addressSpaceLimit(rcCase.ullAddressSpace));
+  try
+  {
+    rcCase.fSetUp(cFolder);
+  }
+  catch (const CaseSkipped& rcSkipped)
+  {
+    GTEST_SKIP() << rcSkipped.strReason;
+  }
+  const std::map<std::string, std::string> aNodesBefore = nodesIn(cFolder);
+  const std::string strStdout = rcCase.strStdout.empty() ? "" : cFolder.file(rcCase.strStdout);
+  const RunResult   cResult = rcCase.eProgram == ANALYSER
+                                  ? runAnalyser(cFolder, rcCase.astrArgs, strStdout,
+                                                addressSpaceLimit(rcCase.ullAddressSpace))
+                                  : runProgram(SAMPLEDIFF_PATH, rcCase.astrArgs, cFolder, strStdout,
+                                               addressSpaceLimit(rcCase.ullAddressSpace));
+  EXPECT_EQ(nodesIn(cFolder), aNodesBefore)
+      << "every device node and FIFO of the case is one still";
 
   if (rcCase.eProgram == SAMPLEDIFF)
   {

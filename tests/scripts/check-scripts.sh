@@ -31,7 +31,7 @@ cp "$src/examples/three_layers.cfg" "$work/examples/"
 cp "$src"/examples/bits/l[0-9]_with_ilp.txt "$src"/examples/bits/l[0-9]_without_ilp.txt \
   "$work/examples/bits/"
 cd "$work/examples"
-"$analyser" >/dev/null 2>&1 || [ $? -eq 1 ] || {
+"$analyser" >probe.txt 2>&1 || [ $? -eq 1 ] || {
   echo "skipped: $analyser cannot run on this host"
   exit 77
 }
@@ -102,8 +102,12 @@ a decision list that is a bit count file spelt with ./|sed 's#^l1_decisions.txt#
 a decision list that is a hard link to a bit count file|ln -f bits/l2_without_ilp.txt hard.txt; sed 's#^l2_decisions.txt#hard.txt#' three_layers.cfg >cfg|1|refused: "Decision list of layer 2 "hard.txt" is also the bit count file without inter-layer prediction of layer 2 "bits/l2_without_ilp.txt"" (release status 254, debug build aborts): the list would be written over it after it is read
 a decision list that is the configuration file|sed 's#^l2_decisions.txt#cfg#' three_layers.cfg >cfg|1|refused: "Decision list of layer 2 "cfg" is also the configuration file "cfg"" (release status 254, debug build aborts): the list would be written over it after it is read
 two spellings of one new decision list|rm -f l1_decisions.txt; sed 's#^l2_decisions.txt#./l1_decisions.txt#' three_layers.cfg >cfg|1|refused: "Decision list of layer 2 "./l1_decisions.txt" is also the decision list of layer 1 "l1_decisions.txt"" (release status 254, debug build aborts): the list would replace it
-/dev/null as every decision list holds nothing to lose|sed 's#^l[12]_decisions.txt#/dev/null#' three_layers.cfg >cfg|0|nothing flagged
+decision lists on the analyser's standard output are not compared with the script's own|sed 's#^l[12]_decisions.txt#/dev/stdout#' three_layers.cfg >cfg|0|nothing flagged
+a null device of its own as every decision list holds nothing to lose|if ! mknod null c 1 3 2>mknod.txt; then mkfifo null; fi; sed 's#^l[12]_decisions.txt#null#' three_layers.cfg >cfg|0|nothing flagged
 EOF
+  # The null device of the last row: made in the work folder (a FIFO where no device node may be
+  # made), never the machine's /dev/null, and left as it was.
+  [ -c null ] || [ -p null ] || fail "the work folder's null device is no longer a device or FIFO"
   # The label goes before the last "." of every name, as the analyser puts it.
   status=0
   sh "$check" three_layers.cfg _qp32 >out.txt || status=$?
@@ -160,7 +164,7 @@ sweep)
   echo "the user's own list" >l1_decisions.txt
   before=$(ls)
   DRAVANALYSER=$analyser sh "$src/scripts/sweep-ratio.sh" three_layers.cfg 1 1.00 1.10 0.05 \
-    sweep.svg >sweep.txt 2>/dev/null || fail "sweep-ratio.sh failed"
+    sweep.svg >sweep.txt 2>sweep-errors.txt || fail "sweep-ratio.sh failed"
   [ "$(grep -c . sweep.txt)" -eq 3 ] || fail "three ratios ran, but sweep.txt holds $(grep -c . sweep.txt) rows"
   # At 1.05 the example's report: 104.97 % with MA, 62.68 % without, 67 pictures dropped.
   expect_line "the ratio of the example" sweep.txt "1.05 104.97 62.68 67"
@@ -171,7 +175,7 @@ sweep)
     [ "$marks" -eq 4 ] || fail "sweep.svg has $marks $symbol points, expected 3 ratios and one in the legend"
   done
   [ "$(cat l1_decisions.txt)" = "the user's own list" ] || fail "the sweep touched l1_decisions.txt"
-  [ "$(ls | grep -vx 'sweep.svg\|sweep.txt')" = "$before" ] || fail "the sweep left files here: $(ls)"
+  [ "$(ls | grep -vx 'sweep.svg\|sweep.txt\|sweep-errors.txt')" = "$before" ] || fail "the sweep left files here: $(ls)"
   ;;
 pad)
   needs python3 python3

@@ -1,9 +1,10 @@
 #include "RunAnalyser.h"
 
 RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
-                      const std::string& strStdoutPath, const ChildLimit& rcLimit)
+                      const std::string& strStdoutPath, const ChildLimit& rcLimit,
+                      const RunHooks& rcHooks)
 {
-  return runProgram(DRAV_ANALYSER_PATH, astrArgs, rcFolder, strStdoutPath, rcLimit);
+  return runProgram(DRAV_ANALYSER_PATH, astrArgs, rcFolder, strStdoutPath, rcLimit, rcHooks);
 }
 
 std::string analyserLimitUnusable(unsigned long long ullBytes)

@@ -9,7 +9,8 @@
 // Runs DRAVAnalyser of this build in the folder.
 RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
                       const std::string& strStdoutPath = "",
-                      const ChildLimit& rcLimit = ChildLimit{});
+                      const ChildLimit&  rcLimit = ChildLimit{},
+                      const RunHooks&    rcHooks = RunHooks{});
 
 // Why a run of DRAVAnalyser under an address-space limit of ullBytes tells
 // nothing here ("" where it does): the reasons of addressSpaceLimitUnusable,

@@ -32,9 +32,33 @@ ChildLimit addressSpaceLimit(unsigned long long ullBytes)
   return ullBytes != 0 ? ChildLimit{RLIMIT_AS, ullBytes} : ChildLimit{};
 }
 
+int waitForChild(pid_t iPid)
+{
+  int iStatus = 0;
+  if (waitpid(iPid, &iStatus, 0) != iPid)
+  {
+    throw std::runtime_error("waitpid failed");
+  }
+  return iStatus;
+}
+
+RunHooks standardOutputAppendedTo(const std::string& strPath)
+{
+  RunHooks cHooks;
+  cHooks.fInChild = [strPath]
+  {
+    const int iFile = open(strPath.c_str(), O_WRONLY | O_APPEND);
+    if (iFile < 0 || dup2(iFile, STDOUT_FILENO) < 0)
+    {
+      _exit(127);
+    }
+  };
+  return cHooks;
+}
+
 RunResult runProgram(const std::string& strProgram, const std::vector<std::string>& astrArgs,
                      const TempFolder& rcFolder, const std::string& strStdoutPath,
-                     const ChildLimit& rcLimit)
+                     const ChildLimit& rcLimit, const RunHooks& rcHooks)
 {
   const std::string strOutPath = strStdoutPath.empty() ? rcFolder.file(".stdout") : strStdoutPath;
   const std::string strErrPath = rcFolder.file(".stderr");
@@ -72,14 +96,14 @@ RunResult runProgram(const std::string& strProgram, const std::vector<std::strin
     {
       _exit(127);
     }
+    if (rcHooks.fInChild)
+    {
+      rcHooks.fInChild();
+    }
     execv(apcArgv[0], apcArgv.data());
     _exit(127);
   }
-  int iStatus = 0;
-  if (waitpid(iPid, &iStatus, 0) != iPid)
-  {
-    throw std::runtime_error("waitpid failed");
-  }
+  const int iStatus = rcHooks.fWait ? rcHooks.fWait(iPid) : waitForChild(iPid);
 
   RunResult cResult;
   if (WIFEXITED(iStatus))

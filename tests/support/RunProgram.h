@@ -1,7 +1,9 @@
 #ifndef DRAV_SUPPORT_RUNPROGRAM_H
 #define DRAV_SUPPORT_RUNPROGRAM_H
 
+#include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "Files.h"
@@ -27,12 +29,32 @@ struct ChildLimit
 // The address-space limit (RLIMIT_AS) of ullBytes; none for 0.
 ChildLimit addressSpaceLimit(unsigned long long ullBytes);
 
+// What a test adds to a run. fInChild runs in the child once its standard
+// output and error are set, just before the program starts: other
+// descriptors, a signal ignored, another user; it calls _exit(127) where
+// it fails. fWait takes the place of the plain wait in the test (reading
+// a pipe, tracing the program) and returns the child's status as waitpid
+// gives it.
+struct RunHooks
+{
+  std::function<void()>     fInChild;
+  std::function<int(pid_t)> fWait;
+};
+
 // Runs the program with the arguments inside the folder and waits for it,
 // under the limit if one is given. Standard output goes to a file that is
 // read back, or to strStdoutPath when one is given (then strOut stays empty).
 RunResult runProgram(const std::string& strProgram, const std::vector<std::string>& astrArgs,
                      const TempFolder& rcFolder, const std::string& strStdoutPath = "",
-                     const ChildLimit& rcLimit = ChildLimit{});
+                     const ChildLimit& rcLimit = ChildLimit{},
+                     const RunHooks&   rcHooks = RunHooks{});
+
+// The plain wait: the child's status as waitpid gives it.
+int waitForChild(pid_t iPid);
+
+// The hooks of a run whose standard output is appended to strPath, as
+// ">> file" does; strPath has to exist already.
+RunHooks standardOutputAppendedTo(const std::string& strPath);
 
 // Why a run under an address-space limit of ullBytes tells nothing here
 // ("" where it does): the limit cannot be set, or a sanitizer or an

@@ -29,6 +29,14 @@ Scenario twoLayerScenario()
        layerFromPairs("1.1", "30", {{800, 1100}, {300, 300}, {700, 1000}, {300, 300}})}};
 }
 
+Scenario threeLayerScenario()
+{
+  Scenario cScenario = twoLayerScenario();
+  cScenario.strLayerNum = "3";
+  cScenario.acLayers.push_back(cScenario.acLayers[1]);
+  return cScenario;
+}
+
 std::string replaced(std::string strText, const std::string& strFrom, const std::string& strTo)
 {
   const size_t uiAt = strText.find(strFrom);
@@ -86,6 +94,16 @@ void writeScenario(const TempFolder& rcFolder, const Scenario& rcScenario,
     rcFolder.write(withName(uiLayer), rcScenario.acLayers[uiLayer].strWith);
     rcFolder.write(withoutName(uiLayer), rcScenario.acLayers[uiLayer].strWithout);
   }
+}
+
+std::string twoLayerReport()
+{
+  return reportText(1, 3500, "110.00", 3800, "108.57", 2800, "80.00");
+}
+
+std::string threeLayerReport()
+{
+  return twoLayerReport() + reportText(2, 5600, "110.00", 5900, "105.36", 4300, "76.79");
 }
 
 std::string reportText(int iLayer, int iAnchorBits, const std::string& strRequired, int iWithMA,

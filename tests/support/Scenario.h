@@ -29,6 +29,17 @@ struct Scenario
 // 3850, two candidates of which one fits; layer 1's list holds frame 0.
 Scenario twoLayerScenario();
 
+// The same with a layer 2 alike to layer 1, over layer 1 as decided: its
+// candidates at 0 and 2 (weight 300 each) do not fit the 260 left, and 1
+// and 3 cost nothing to drop, so layer 2's list holds frames 1 and 3.
+Scenario threeLayerScenario();
+
+// What each prints after its banner: layer 1's report (anchor 3500, with
+// MA 3800, without 2800), and for three layers layer 2's after it (anchor
+// 5600, with MA 5900, without 4300).
+std::string twoLayerReport();
+std::string threeLayerReport();
+
 // The text with the first strFrom replaced by strTo; a fixture that lacks
 // strFrom is a mistake in the test, so it throws.
 std::string replaced(std::string strText, const std::string& strFrom, const std::string& strTo);

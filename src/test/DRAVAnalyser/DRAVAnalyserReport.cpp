@@ -1,8 +1,11 @@
 // The report of a decided layer on standard output.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "DRAVAnalyser.h"
+#include "Diagnostics.h"
 
 namespace
 {
@@ -72,7 +75,14 @@ ErrVal DRAVAnalyser::xPrintLayer(int iLayer)
   printf(" Ratio (theoretical bits with MA/anchor bits) : %.2f%%\n", fRatioWithMA);
   printf(" Theoretical bits without MA : %d\n", iBitsWithoutMA);
   printf(" Ratio (theoretical bits without MA/anchor bits) : %.2f%%\n", fRatioWithoutMA);
-  // A report that never reached standard output (a full disk) is lost, not done.
+  // A report that never reached standard output (a full disk, a closed
+  // stream) is lost, not done; every write has failed alike, the last too.
+  const int iErrno = errno;
+  if (ferror(stdout))
+  {
+    reportDetail("cannot write the report of layer %d on standard output: %s", iLayer,
+                 strerror(iErrno));
+  }
   CHECK_TRUE(!ferror(stdout));
   return Err::m_nOK;
 }

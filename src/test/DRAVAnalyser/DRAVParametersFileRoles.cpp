@@ -1,7 +1,9 @@
 // No file of the run may be both read and written, or written twice: a
 // decision list named like the configuration, a bit count file or another
 // list would overwrite it after it was read, or silently replace the
-// earlier list.
+// earlier list. Lists that go through one open stream (/dev/stdout for
+// every layer) are the exception: each comes after the one before, and
+// nothing is replaced.
 #include <cstdio>
 #include <string>
 
@@ -47,6 +49,7 @@ ErrVal DRAVParameters::xCheckFileRoles(const Char* pcConfigFile)
     acRoles[uiRoles++] = roleOf(ofLayer("the bit count file with inter-layer prediction", uiLayer),
                                 rcLayer.m_strInputFileWithInterPred);
   }
+  const UInt uiInputs = uiRoles;
   for (UInt uiLayer = 1; uiLayer < m_uiLayerNum; uiLayer++)
   {
     const FileRole cList =
@@ -54,7 +57,9 @@ ErrVal DRAVParameters::xCheckFileRoles(const Char* pcConfigFile)
     // A FIFO or a device (/dev/null for every list) holds nothing to lose.
     for (UInt uiRole = 0; uiRole < uiRoles && cList.m_cIdentity.m_bHoldsData; uiRole++)
     {
-      if (isSameFile(cList.m_cIdentity, acRoles[uiRole].m_cIdentity))
+      const bool bStreamAfterStream = uiRole >= uiInputs && cList.m_cIdentity.m_bOpenStream &&
+                                      acRoles[uiRole].m_cIdentity.m_bOpenStream;
+      if (!bStreamAfterStream && isSameFile(cList.m_cIdentity, acRoles[uiRole].m_cIdentity))
       {
         printf("Decision list of layer %u \"%s\" is also %s \"%s\"\n", uiLayer,
                cList.m_strName.c_str(), acRoles[uiRole].m_strRole.c_str(),

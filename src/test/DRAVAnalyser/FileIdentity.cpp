@@ -20,6 +20,67 @@ std::string linkText(const std::string& rstrLink)
   }
   return std::string(acText, static_cast<size_t>(iLength));
 }
+
+// The folders that list the process's own descriptors: the one /dev/fd
+// leads to, and the same descriptors seen from the process's thread.
+const char* const DESCRIPTOR_FOLDERS[] = {"/proc/self/fd", "/proc/thread-self/fd"};
+
+bool isDescriptorFolder(const std::string& rstrFolder)
+{
+  struct stat cFolder;
+  if (stat(rstrFolder.c_str(), &cFolder) != 0)
+  {
+    return false;
+  }
+  for (const char* pcOwn : DESCRIPTOR_FOLDERS)
+  {
+    struct stat cOwn;
+    if (stat(pcOwn, &cOwn) == 0 && cOwn.st_dev == cFolder.st_dev && cOwn.st_ino == cFolder.st_ino)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A descriptor as the folder spells it: decimal digits, no leading zero;
+// -1 for any other text.
+int descriptorNumber(const std::string& rstrText)
+{
+  if (rstrText.empty() || rstrText.size() > 9 || (rstrText[0] == '0' && rstrText.size() > 1))
+  {
+    return -1;
+  }
+  int iNumber = 0;
+  for (const char c : rstrText)
+  {
+    if (c < '0' || c > '9')
+    {
+      return -1;
+    }
+    iNumber = 10 * iNumber + (c - '0');
+  }
+  return iNumber;
+}
+
+// A file that exists, from its status.
+FileIdentity existingFile(const struct stat& rcStat, bool bOpenStream)
+{
+  const bool bRegular = S_ISREG(rcStat.st_mode);
+  return FileIdentity{
+      FileIdentity::EXISTING, rcStat.st_dev, rcStat.st_ino, bRegular, bOpenStream, ""};
+}
+
+FileIdentity openStreamIdentity(int iDescriptor, const std::string& rstrName)
+{
+  struct stat cStat;
+  if (fstat(iDescriptor, &cStat) != 0)
+  {
+    // Not open: nothing to compare, and writing reports why.
+    return FileIdentity{FileIdentity::UNREACHABLE, 0, 0, false, true, rstrName};
+  }
+  return existingFile(cStat, true);
+}
 } // namespace
 
 std::string followLinks(const std::string& rstrName)
@@ -28,7 +89,8 @@ std::string followLinks(const std::string& rstrName)
   for (int iHop = 0; iHop < MAX_LINK_HOPS; iHop++)
   {
     struct stat cStat;
-    if (lstat(strName.c_str(), &cStat) != 0 || !S_ISLNK(cStat.st_mode))
+    if (descriptorNamed(strName) >= 0 || lstat(strName.c_str(), &cStat) != 0 ||
+        !S_ISLNK(cStat.st_mode))
     {
       return strName;
     }
@@ -41,6 +103,12 @@ std::string followLinks(const std::string& rstrName)
     strName = strTarget[0] == '/' ? strTarget : folderOf(strName) + "/" + strTarget;
   }
   return strName;
+}
+
+int descriptorNamed(const std::string& rstrName)
+{
+  const int iDescriptor = descriptorNumber(lastNameOf(rstrName));
+  return iDescriptor >= 0 && isDescriptorFolder(folderOf(rstrName)) ? iDescriptor : -1;
 }
 
 std::string folderOf(const std::string& rstrName)
@@ -62,17 +130,22 @@ std::string lastNameOf(const std::string& rstrName)
 FileIdentity identifyFile(const std::string& rstrName)
 {
   const std::string strFinal = followLinks(rstrName);
-  struct stat       cStat;
+  const int         iDescriptor = descriptorNamed(strFinal);
+  if (iDescriptor >= 0)
+  {
+    return openStreamIdentity(iDescriptor, strFinal);
+  }
+  struct stat cStat;
   if (stat(strFinal.c_str(), &cStat) == 0)
   {
-    return FileIdentity{FileIdentity::EXISTING, cStat.st_dev, cStat.st_ino, S_ISREG(cStat.st_mode),
-                        ""};
+    return existingFile(cStat, false);
   }
   if (stat(folderOf(strFinal).c_str(), &cStat) == 0)
   {
-    return FileIdentity{FileIdentity::NEW, cStat.st_dev, cStat.st_ino, true, lastNameOf(strFinal)};
+    const std::string strLastName = lastNameOf(strFinal);
+    return FileIdentity{FileIdentity::NEW, cStat.st_dev, cStat.st_ino, true, false, strLastName};
   }
-  return FileIdentity{FileIdentity::UNREACHABLE, 0, 0, true, strFinal};
+  return FileIdentity{FileIdentity::UNREACHABLE, 0, 0, true, false, strFinal};
 }
 
 bool isSameFile(const FileIdentity& rcA, const FileIdentity& rcB)

@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "FileIdentity.h"
+#include "TempFile.h"
 
 namespace
 {
@@ -17,21 +19,25 @@ bool failed(WriteFailure& rcFailure, const char* pcStep)
   return false;
 }
 
-// One write, repeated only for what a partial write left over.
+// One write, repeated only for what a partial write left over. A write
+// that takes nothing while bytes are left is a device that is full: asking
+// again would never end.
 bool writeAll(int iFile, const char* pcText, size_t uiSize)
 {
   while (uiSize > 0)
   {
     const ssize_t iWritten = write(iFile, pcText, uiSize);
-    if (iWritten < 0 && errno != EINTR)
+    if (iWritten < 0 && errno == EINTR)
     {
+      continue;
+    }
+    if (iWritten <= 0)
+    {
+      errno = iWritten == 0 ? ENOSPC : errno;
       return false;
     }
-    if (iWritten > 0)
-    {
-      pcText += iWritten;
-      uiSize -= static_cast<size_t>(iWritten);
-    }
+    pcText += iWritten;
+    uiSize -= static_cast<size_t>(iWritten);
   }
   return true;
 }
@@ -41,6 +47,24 @@ mode_t newFileMode()
   const mode_t uiMask = umask(0);
   umask(uiMask);
   return 0666 & ~uiMask;
+}
+
+// A stream the process has open (standard output, a descriptor it was
+// given) is written where it stands, after what it already holds, and
+// left open: opening its name again would empty a file or fail on a pipe.
+bool writeThrough(int iDescriptor, const char* pcText, size_t uiSize, WriteFailure& rcFailure)
+{
+  const int iFlags = fcntl(iDescriptor, F_GETFL);
+  if (iFlags < 0)
+  {
+    return failed(rcFailure, "open");
+  }
+  if ((iFlags & O_ACCMODE) == O_RDONLY)
+  {
+    errno = EBADF;
+    return failed(rcFailure, "open");
+  }
+  return writeAll(iDescriptor, pcText, uiSize) || failed(rcFailure, "write");
 }
 
 // A FIFO or a device has nothing to keep: it is written as a plain open would.
@@ -74,12 +98,11 @@ void keepOwner(int iFile, const struct stat& rcOld)
 
 // The new content in a new file of the target's folder, then renamed over
 // the target (pcOld: the target's status, null when it does not exist);
-// the new file goes again on every failure.
+// the new file goes again on every failure, and on a signal that ends the run.
 bool writeBeside(const std::string& rstrTarget, const struct stat* pcOld, const char* pcText,
                  size_t uiSize, WriteFailure& rcFailure)
 {
-  std::string strNew = folderOf(rstrTarget) + "/.DRAVAnalyser-XXXXXX";
-  const int   iFile = mkstemp(&strNew[0]);
+  const int iFile = createTempFile(folderOf(rstrTarget));
   if (iFile < 0)
   {
     return failed(rcFailure, "open");
@@ -99,27 +122,27 @@ bool writeBeside(const std::string& rstrTarget, const struct stat* pcOld, const 
   {
     bDone = failed(rcFailure, "write");
   }
-  if (bDone && rename(strNew.c_str(), rstrTarget.c_str()) != 0)
+  if (bDone && !moveTempFile(rstrTarget))
   {
     bDone = failed(rcFailure, "replace");
   }
   if (!bDone)
   {
-    unlink(strNew.c_str());
+    removeTempFile();
   }
   return bDone;
 }
-} // namespace
 
-bool writeWholeFile(const std::string& rstrName, const char* pcText, size_t uiSize,
-                    WriteFailure& rcFailure)
+bool writeByKind(const std::string& rstrName, const char* pcText, size_t uiSize,
+                 WriteFailure& rcFailure)
 {
-  // Past the file size limit a write must fail (EFBIG) instead of ending
-  // the process, which would leave the new file behind.
-  signal(SIGXFSZ, SIG_IGN);
-
   const std::string strTarget = followLinks(rstrName);
-  struct stat       cStat;
+  const int         iDescriptor = descriptorNamed(strTarget);
+  if (iDescriptor >= 0)
+  {
+    return writeThrough(iDescriptor, pcText, uiSize, rcFailure);
+  }
+  struct stat cStat;
   if (stat(strTarget.c_str(), &cStat) != 0)
   {
     return errno == ENOENT ? writeBeside(strTarget, nullptr, pcText, uiSize, rcFailure)
@@ -136,4 +159,40 @@ bool writeWholeFile(const std::string& rstrName, const char* pcText, size_t uiSi
     return failed(rcFailure, "open");
   }
   return writeBeside(strTarget, &cStat, pcText, uiSize, rcFailure);
+}
+
+// Past the file size limit (SIGXFSZ) or into a pipe whose reader has gone
+// (SIGPIPE), a write must fail and be told, as on a full disk, instead of
+// ending the process without a word or leaving the new file behind.
+struct WriteSignals
+{
+  struct sigaction m_cFileSize;
+  struct sigaction m_cPipe;
+};
+
+WriteSignals ignoreWriteSignals()
+{
+  struct sigaction cIgnore;
+  memset(&cIgnore, 0, sizeof(cIgnore));
+  cIgnore.sa_handler = SIG_IGN;
+  WriteSignals cSaved;
+  sigaction(SIGXFSZ, &cIgnore, &cSaved.m_cFileSize);
+  sigaction(SIGPIPE, &cIgnore, &cSaved.m_cPipe);
+  return cSaved;
+}
+
+void restoreWriteSignals(const WriteSignals& rcSaved)
+{
+  sigaction(SIGXFSZ, &rcSaved.m_cFileSize, nullptr);
+  sigaction(SIGPIPE, &rcSaved.m_cPipe, nullptr);
+}
+} // namespace
+
+bool writeWholeFile(const std::string& rstrName, const char* pcText, size_t uiSize,
+                    WriteFailure& rcFailure)
+{
+  const WriteSignals cSaved = ignoreWriteSignals();
+  const bool         bWritten = writeByKind(rstrName, pcText, uiSize, rcFailure);
+  restoreWriteSignals(cSaved);
+  return bWritten;
 }

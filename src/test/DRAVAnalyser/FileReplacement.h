@@ -15,12 +15,16 @@ struct WriteFailure
 // Writes the text as the whole new content of the named file, so that a
 // failure never leaves a part of it. A regular file (or a name not taken
 // yet) gets a new file beside it, moved into place once complete: on
-// failure the earlier content stays as it was and nothing else is left. A
-// symbolic link keeps pointing where it did; its target is replaced. A
-// file that is not regular (a FIFO, a device) is written directly. The
+// failure, or when SIGINT, SIGTERM or SIGHUP end the run meanwhile, the
+// earlier content stays as it was and nothing else is left. A symbolic
+// link keeps pointing where it did; its target is replaced. A file that is
+// not regular (a FIFO, a device) is written directly. A name that leads to
+// a stream the process has open (/dev/stdout, /dev/fd/N, /proc/self/fd/N)
+// is written through that descriptor, after what the stream holds. The
 // replacement keeps the permissions of the file it replaces, and its owner
 // and group where the system allows; a new file gets the permissions of a
-// plain open (0666 less the umask).
+// plain open (0666 less the umask). A pipe whose reader has gone and the
+// file size limit fail the write (EPIPE, EFBIG) instead of ending the run.
 bool writeWholeFile(const std::string& rstrName, const char* pcText, size_t uiSize,
                     WriteFailure& rcFailure);
 
