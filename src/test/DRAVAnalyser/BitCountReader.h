@@ -30,7 +30,7 @@ public:
   };
 
   /// Bytes one read() may give: with the NUL after them, the buffer takes 64 KiB.
-  static const size_t DEFAULT_BUFFER_SIZE = 64 * 1024 - 1;
+  static constexpr size_t DEFAULT_BUFFER_SIZE = 64 * 1024 - 1;
 
 protected:
   // ----- construction: objects come only from create and end in destroy
@@ -86,7 +86,8 @@ protected:
 
 // White space, a sign, one to nine digits (below 2^31 whatever they are)
 // and the byte after them, all in the buffer: anything else, xReadValue
-// reads from the start again.
+// reads from the start again. The NUL after the buffer's bytes ends every
+// scan, so no scan tests for the buffer's end.
 inline BitCountReader::Result BitCountReader::readValue(Int& riValue)
 {
   const unsigned char* puc = m_pucBuffer + m_uiPos;
