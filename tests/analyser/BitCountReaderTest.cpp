@@ -315,9 +315,16 @@ TEST(BitCountReader, LongFilesOfEveryKindOfValue)
 {
   const char* const apcSpaces[] = {" ", "\t", "\n", "\r\n", " \v\f ", "\n\n"};
   const Int         aiMagnitudes[] = {9, 999, 99999, 999999999, INT_MAX};
-  std::mt19937      cRandom(2026);
-  TempFolder        cFolder;
-  for (const char* pcBad : {"12x", "2147483648", "abc"})
+  const struct
+  {
+    const char* pcTail;    ///< after the values
+    const char* pcValue;   ///< what the tail gives first, or nullptr
+    const char* pcFailing; ///< the token that fails
+  } acTails[] = {
+      {"12x", "12", "x"}, {"2147483648", nullptr, "2147483648"}, {"abc", nullptr, "abc"}};
+  std::mt19937 cRandom(2026);
+  TempFolder   cFolder;
+  for (const auto& rcTail : acTails)
   {
     std::string strText;
     Outcome     cExpected;
@@ -332,24 +339,21 @@ TEST(BitCountReader, LongFilesOfEveryKindOfValue)
       cExpected.push_back(std::to_string(iValue));
       uiLine += static_cast<UInt>(std::count(pcSpace, pcSpace + strlen(pcSpace), '\n'));
     }
-    strText += pcBad;
-    // "12x" gives 12 first; the token that fails is then "x".
-    const bool        bValueFirst = pcBad[0] == '1' && pcBad[2] == 'x';
-    const std::string strFailing = bValueFirst ? "x" : pcBad;
-    if (bValueFirst)
+    strText += rcTail.pcTail;
+    if (rcTail.pcValue != nullptr)
     {
-      cExpected.push_back("12");
+      cExpected.push_back(rcTail.pcValue);
     }
     cExpected.push_back("fail");
     cFolder.write("bits.txt", strText);
     for (size_t uiBufferSize : {size_t(7), size_t(4093), BitCountReader::DEFAULT_BUFFER_SIZE})
     {
-      SCOPED_TRACE(std::string(pcBad) + ", buffer of " + std::to_string(uiBufferSize));
+      SCOPED_TRACE(std::string(rcTail.pcTail) + ", buffer of " + std::to_string(uiBufferSize));
       const ReaderRun cRun = readerRun(cFolder.file("bits.txt"), uiBufferSize);
       EXPECT_EQ(cRun.cOutcome, cExpected);
       EXPECT_EQ(cRun.uiValueNumber, cExpected.size());
       EXPECT_EQ(cRun.uiLine, uiLine);
-      EXPECT_EQ(cRun.strExcerpt, "\"" + strFailing + "\"");
+      EXPECT_EQ(cRun.strExcerpt, "\"" + std::string(rcTail.pcFailing) + "\"");
     }
   }
 }
@@ -358,16 +362,12 @@ TEST(BitCountReader, LongFilesOfEveryKindOfValue)
 // up to 3 bytes before its end put the last token across it.
 TEST(BitCountReader, TokensAcrossTheEndOfTheFirstBuffer)
 {
-  const size_t      uiLines = (BitCountReader::DEFAULT_BUFFER_SIZE - 3) / 2;
-  const std::string strLines = []
+  const size_t uiLines = (BitCountReader::DEFAULT_BUFFER_SIZE - 3) / 2;
+  std::string  strLines;
+  for (size_t ui = 0; ui < uiLines; ui++)
   {
-    std::string strText;
-    for (size_t ui = 0; ui < (BitCountReader::DEFAULT_BUFFER_SIZE - 3) / 2; ui++)
-    {
-      strText += "1\n";
-    }
-    return strText;
-  }();
+    strLines += "1\n";
+  }
   ASSERT_EQ(strLines.size() + 3, BitCountReader::DEFAULT_BUFFER_SIZE);
   const UInt uiLast = static_cast<UInt>(uiLines) + 1; // the last token's number and line
   const struct
