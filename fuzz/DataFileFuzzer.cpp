@@ -8,10 +8,16 @@
 // Compared with the reference model's reading: the pairs at every frame
 // index (0 where a layer holds no picture or a file ran out), the anchor
 // totals, standard output and the result, also for a read that fails
-// half-way.
+// half-way. And each file read by the reader alone in buffers of 1, 3 and 7
+// bytes, which cut every token somewhere, says what it says in its own
+// buffer: the same values, then the same end or fault, value number, line
+// and excerpt.
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "BitCountReader.h"
 #include "FuzzSupport.h"
 #include "Probes.h"
 #include "ReferenceModel.h"
@@ -91,6 +97,34 @@ void writeFuzzedScenario(const Scenario& rcScenario)
     }
   }
 }
+
+// What the reader says of a file: its values, then how the reading ended
+// and, for a fault, the value's number and line, its excerpt or errno.
+std::string readerTranscript(const std::string& strPath, size_t uiBufferSize)
+{
+  const int       iFd = open(strPath.c_str(), O_RDONLY);
+  BitCountReader* pcReader = nullptr;
+  FUZZ_CHECK(iFd >= 0 && BitCountReader::create(pcReader) == Err::m_nOK &&
+                 pcReader->init(iFd, uiBufferSize) == Err::m_nOK,
+             strPath);
+  std::string            strTranscript;
+  Int                    iValue = 0;
+  BitCountReader::Result eResult = BitCountReader::VALUE;
+  while ((eResult = pcReader->readValue(iValue)) == BitCountReader::VALUE)
+  {
+    strTranscript += std::to_string(iValue) + " ";
+  }
+  strTranscript += "| result " + std::to_string(eResult);
+  if (eResult != BitCountReader::END_OF_FILE)
+  {
+    strTranscript += ", value " + std::to_string(pcReader->getValueNumber()) + " on line " +
+                     std::to_string(pcReader->getLine()) + ": " + pcReader->getExcerpt().quoted() +
+                     " errno " + std::to_string(pcReader->getErrno());
+  }
+  pcReader->destroy();
+  close(iFd);
+  return strTranscript;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
@@ -151,6 +185,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
                      std::to_string(cAnalyser.bits(uiLayer, uiFrame, 0)) + ", " +
                      std::to_string(cAnalyser.bits(uiLayer, uiFrame, 1)) + ") instead of (" +
                      std::to_string(rPair.first) + ", " + std::to_string(rPair.second) + ")");
+    }
+  }
+
+  for (UInt uiLayer = 0; uiLayer < uiLayers; uiLayer++)
+  {
+    for (const std::string& strName : {withName(uiLayer), withoutName(uiLayer)})
+    {
+      const std::string strPath = privateFile(strName);
+      const std::string strWhole = readerTranscript(strPath, BitCountReader::DEFAULT_BUFFER_SIZE);
+      for (size_t uiBufferSize : {1, 3, 7})
+      {
+        const std::string strCut = readerTranscript(strPath, uiBufferSize);
+        FUZZ_CHECK(strCut == strWhole, strName + ", buffer of " + std::to_string(uiBufferSize) +
+                                           ": " + printable(strCut) + " instead of " +
+                                           printable(strWhole));
+      }
     }
   }
   return 0;

@@ -106,6 +106,8 @@ TEST(DataFiles, ReadFaultsEndTheInitialisation)
        ", value 3 on line 1: \"2147483648\" is outside the 32-bit range"},
       {"a value below 32 bits", 2, true, "-2147483649", strReadError,
        ", value 1 on line 1: \"-2147483649\" is outside the 32-bit range"},
+      {"20 digits past 2^64 by 16708", 1, false, "21\n18446744073709568324", strReadError,
+       ", value 2 on line 2: \"18446744073709568324\" is outside the 32-bit range"},
       {"a sign at the end of the file", 0, true, "10\n-", strReadError,
        ", value 2 on line 2: \"-\" is no decimal integer"},
       {"a NUL byte", 0, false, std::string("11 \0 13", 6), strReadError,

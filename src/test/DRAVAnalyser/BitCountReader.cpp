@@ -8,25 +8,24 @@
 
 namespace
 {
-// White space as isspace() has it in the C locale; the conversion skips
-// the same bytes.
-bool isSpace(int iByte)
-{
-  return iByte == ' ' || (iByte >= '\t' && iByte <= '\r');
-}
-
-bool isDigit(int iByte)
-{
-  return iByte >= '0' && iByte <= '9';
-}
-
 // 2^31: the magnitude of the smallest Int, and one past the largest.
 const unsigned long long INT_MAGNITUDE = 2147483648ULL;
+
+UInt countLineEnds(const unsigned char* pucBytes, size_t uiLength)
+{
+  UInt uiLineEnds = 0;
+  for (size_t ui = 0; ui < uiLength; ui++)
+  {
+    uiLineEnds += pucBytes[ui] == '\n' ? 1 : 0;
+  }
+  return uiLineEnds;
+}
 } // namespace
 
 BitCountReader::BitCountReader()
     : m_iFd(-1), m_pucBuffer(nullptr), m_uiBufferSize(0), m_uiPos(0), m_uiEnd(0), m_bEnd(false),
-      m_iErrno(0), m_uiValueNumber(0), m_uiLine(1), m_uiTokenLine(1)
+      m_iErrno(0), m_uiValueNumber(0), m_uiLinesBefore(0), m_bInToken(false), m_uiTokenStart(0),
+      m_uiTokenLine(1)
 {
 }
 
@@ -40,12 +39,13 @@ ErrVal BitCountReader::create(BitCountReader*& rpcReader)
 ErrVal BitCountReader::init(int iFd, size_t uiBufferSize)
 {
   CHECK_TRUE(uiBufferSize > 0);
-  m_pucBuffer = new (std::nothrow) unsigned char[uiBufferSize];
+  m_pucBuffer = new (std::nothrow) unsigned char[uiBufferSize + 1];
   if (m_pucBuffer == nullptr)
   {
-    reportOutOfMemory("the read buffer of a bit count file", uiBufferSize);
+    reportOutOfMemory("the read buffer of a bit count file", uiBufferSize + 1);
   }
   CHECK_TRUE(m_pucBuffer != nullptr);
+  m_pucBuffer[0] = '\0';
   m_iFd = iFd;
   m_uiBufferSize = uiBufferSize;
   return Err::m_nOK;
@@ -59,79 +59,89 @@ ErrVal BitCountReader::destroy()
   return Err::m_nOK;
 }
 
-// A value is accumulated digit by digit and only its first bytes are kept
-// for a message, so a run of a billion leading zeros costs no memory and
-// still gives its value. The byte after the digits stays unread, as the
-// conversion leaves it in the stream.
-BitCountReader::Result BitCountReader::readValue(Int& riValue)
+// A value is accumulated digit by digit, so a run of a billion leading
+// zeros costs no memory and still gives its value. The scans stop at the
+// NUL after the buffer's bytes, which is neither white space nor a digit;
+// only there does a token go on in the next buffer. The byte after the
+// digits stays unread, as the conversion leaves it in the stream.
+BitCountReader::Result BitCountReader::xReadValue(Int& riValue)
 {
   m_uiValueNumber++;
-  xSkipSpace();
-  m_uiTokenLine = m_uiLine;
-  m_cExcerpt.clear();
-  int iByte = xPeek();
-  if (iByte < 0)
+  const bool bByte = xSkipSpace();
+  xStartToken(); // where a failing read stopped, too: the line of its message
+  if (!bByte)
   {
-    return m_iErrno != 0 ? READ_FAILED : END_OF_FILE;
+    return m_iErrno != 0 ? xFailToken(READ_FAILED) : END_OF_FILE;
   }
 
-  const bool bNegative = iByte == '-';
-  if (iByte == '-' || iByte == '+')
+  const int  iFirst = m_pucBuffer[m_uiPos];
+  const bool bNegative = iFirst == '-';
+  if (iFirst == '-' || iFirst == '+')
   {
-    m_cExcerpt.add(static_cast<char>(iByte));
-    xSkip();
-    iByte = xPeek();
+    m_uiPos++;
   }
-  if (!isDigit(iByte))
+  if (!xIsDigit(xPeek()))
   {
-    return m_iErrno != 0 ? READ_FAILED : xFailToken(NOT_A_NUMBER);
+    return xFailToken(m_iErrno != 0 ? READ_FAILED : NOT_A_NUMBER);
   }
 
   unsigned long long ullMagnitude = 0;
   do
   {
-    // The digits in the buffer are taken in one run; a token may go on in
-    // the next buffer.
-    for (; m_uiPos < m_uiEnd && isDigit(m_pucBuffer[m_uiPos]); m_uiPos++)
+    for (; xIsDigit(m_pucBuffer[m_uiPos]); m_uiPos++)
     {
       // Past 2^31 the value is out of range whatever follows: stop growing.
       if (ullMagnitude <= INT_MAGNITUDE)
       {
         ullMagnitude = 10 * ullMagnitude + static_cast<unsigned>(m_pucBuffer[m_uiPos] - '0');
       }
-      m_cExcerpt.add(static_cast<char>(m_pucBuffer[m_uiPos]));
     }
   } while (m_uiPos == m_uiEnd && xFill());
   if (m_iErrno != 0)
   {
-    return READ_FAILED; // a value cut by a failed read is no value
+    return xFailToken(READ_FAILED); // a value cut by a failed read is no value
   }
   if (ullMagnitude > (bNegative ? INT_MAGNITUDE : INT_MAGNITUDE - 1))
   {
     return xFailToken(OUT_OF_RANGE);
   }
+  m_bInToken = false;
   riValue = static_cast<Int>(bNegative ? -static_cast<long long>(ullMagnitude)
                                        : static_cast<long long>(ullMagnitude));
   return VALUE;
 }
 
-void BitCountReader::xSkipSpace()
+bool BitCountReader::xSkipSpace()
 {
   do
   {
-    for (; m_uiPos < m_uiEnd && isSpace(m_pucBuffer[m_uiPos]); m_uiPos++)
+    while (xIsSpace(m_pucBuffer[m_uiPos]))
     {
-      m_uiLine += m_pucBuffer[m_uiPos] == '\n' ? 1 : 0;
+      m_uiPos++;
     }
   } while (m_uiPos == m_uiEnd && xFill());
+  return m_uiPos < m_uiEnd;
+}
+
+void BitCountReader::xStartToken()
+{
+  m_bInToken = true;
+  m_uiTokenStart = m_uiPos;
+  m_cExcerpt.clear();
 }
 
 // The reading stops here for good, so the rest of the token may be taken
 // for the message; one byte past a full excerpt tells whether it was cut.
-// The token is refused whatever a read of its rest does.
+// The token is refused whatever a read of its rest does. Tokens hold no
+// line end: the line is that of the token's first byte, also when it
+// began in an earlier buffer.
 BitCountReader::Result BitCountReader::xFailToken(Result eResult)
 {
-  for (int iByte = xPeek(); iByte >= 0 && !isSpace(iByte); iByte = xPeek())
+  m_uiTokenLine = m_uiLinesBefore + 1 + countLineEnds(m_pucBuffer, m_uiTokenStart);
+  m_cExcerpt.add(reinterpret_cast<const char*>(m_pucBuffer + m_uiTokenStart),
+                 m_uiPos - m_uiTokenStart);
+  m_bInToken = false;
+  for (int iByte = xPeek(); iByte >= 0 && !xIsSpace(iByte); iByte = xPeek())
   {
     const bool bWasFull = m_cExcerpt.full();
     m_cExcerpt.add(static_cast<char>(iByte));
@@ -139,17 +149,28 @@ BitCountReader::Result BitCountReader::xFailToken(Result eResult)
     {
       break;
     }
-    xSkip();
+    m_uiPos++;
   }
   return eResult;
 }
 
+// Before the bytes go, their line ends are counted and the part of a token
+// they hold is kept for its excerpt.
 bool BitCountReader::xFill()
 {
   if (m_bEnd || m_iErrno != 0)
   {
     return false;
   }
+  if (m_bInToken)
+  {
+    m_cExcerpt.add(reinterpret_cast<const char*>(m_pucBuffer + m_uiTokenStart),
+                   m_uiEnd - m_uiTokenStart);
+    m_uiTokenStart = 0;
+  }
+  m_uiLinesBefore += countLineEnds(m_pucBuffer, m_uiEnd);
+  m_uiPos = 0;
+  m_uiEnd = 0;
   ssize_t iRead = 0;
   do
   {
@@ -158,10 +179,12 @@ bool BitCountReader::xFill()
   if (iRead < 0)
   {
     m_iErrno = errno;
-    return false;
   }
-  m_bEnd = iRead == 0;
-  m_uiPos = 0;
-  m_uiEnd = static_cast<size_t>(iRead);
-  return iRead > 0;
+  else
+  {
+    m_bEnd = iRead == 0;
+    m_uiEnd = static_cast<size_t>(iRead);
+  }
+  m_pucBuffer[m_uiEnd] = '\0';
+  return m_uiEnd > 0;
 }

@@ -12,6 +12,11 @@
 // It takes exactly the values that "%ld" and a 32-bit range test take, but
 // its memory does not grow with a token, and a failing read() is never
 // taken for the end of the file. Pipes and FIFOs are read as they come.
+//
+// A value costs a scan of its bytes and nothing more: where a token stands
+// (its line, its first bytes) is worked out only when it fails, from the
+// buffer and what was kept of the buffers before. Most values are read
+// inline; the rest, and every failure, by xReadValue.
 class BitCountReader
 {
 public:
@@ -24,7 +29,8 @@ public:
     READ_FAILED   ///< read() failed; getErrno() tells why
   };
 
-  static const size_t DEFAULT_BUFFER_SIZE = 64 * 1024;
+  /// Bytes one read() may give: with the NUL after them, the buffer takes 64 KiB.
+  static constexpr size_t DEFAULT_BUFFER_SIZE = 64 * 1024 - 1;
 
 protected:
   // ----- construction: objects come only from create and end in destroy
@@ -34,41 +40,87 @@ protected:
 public:
   // ----- construction and lifetime
   static ErrVal create(BitCountReader*& rpcReader); ///< a reader of nothing yet
-  /// Reads the open descriptor iFd, which the caller keeps and closes.
+  /// Reads the open descriptor iFd, which the caller keeps and closes, uiBufferSize bytes at most
+  /// a read().
   ErrVal init(int iFd, size_t uiBufferSize = DEFAULT_BUFFER_SIZE);
   ErrVal destroy(); ///< releases the buffer, deletes the object
 
   // ----- reading
   Result readValue(Int& riValue); ///< the next value; after a failure, do not read on
 
-  // ----- where the last read stands, for messages
+  // ----- where the last failing read stands, for messages
   UInt               getValueNumber() const { return m_uiValueNumber; } ///< counted from 1
   UInt               getLine() const { return m_uiTokenLine; }          ///< counted from 1
   const TextExcerpt& getExcerpt() const { return m_cExcerpt; }          ///< the failing token
   int                getErrno() const { return m_iErrno; }
 
 protected:
+  // ----- bytes as the conversion sees them in the C locale
+  static bool xIsSpace(int iByte) { return iByte == ' ' || (iByte >= '\t' && iByte <= '\r'); }
+  static bool xIsDigit(int iByte) { return iByte >= '0' && iByte <= '9'; }
   // ----- the buffer
   /// The next byte, or -1 at the end or after a failed read.
   int  xPeek() { return m_uiPos < m_uiEnd || xFill() ? m_pucBuffer[m_uiPos] : -1; }
-  void xSkip() { m_uiPos++; }
   bool xFill(); ///< true when new bytes came
   // ----- parts of a token
-  void   xSkipSpace();
-  Result xFailToken(Result eResult); ///< the rest of the token into the excerpt
+  Result xReadValue(Int& riValue);   ///< any value, across buffers, and every failure
+  bool   xSkipSpace();               ///< true when a byte other than white space follows
+  void   xStartToken();              ///< a token begins at the next byte
+  Result xFailToken(Result eResult); ///< its line, its first bytes, the rest of it
 
 protected:
-  int            m_iFd;       ///< the file, not owned
-  unsigned char* m_pucBuffer; ///< what read() gave and is not taken yet
-  size_t         m_uiBufferSize;
+  int            m_iFd;           ///< the file, not owned
+  unsigned char* m_pucBuffer;     ///< what read() gave, then a NUL that ends every scan
+  size_t         m_uiBufferSize;  ///< bytes one read() may give
   size_t         m_uiPos;         ///< the next byte in the buffer
   size_t         m_uiEnd;         ///< one past the last byte in the buffer
   bool           m_bEnd;          ///< read() reported the end of the file
   int            m_iErrno;        ///< 0, or why read() failed
   UInt           m_uiValueNumber; ///< values asked for so far
-  UInt           m_uiLine;        ///< the line the next byte is on
-  UInt           m_uiTokenLine;   ///< the line the last token began on
-  TextExcerpt    m_cExcerpt;      ///< the start of the last token
+  UInt           m_uiLinesBefore; ///< line ends in the buffers before this one
+  bool           m_bInToken;      ///< a token is being read
+  size_t         m_uiTokenStart;  ///< its first byte in this buffer (0: it began before)
+  UInt           m_uiTokenLine;   ///< the line the failing token began on
+  TextExcerpt    m_cExcerpt; ///< the token's bytes from earlier buffers; once failed, its start
 };
+
+// White space, a sign, one to nine digits (below 2^31 whatever they are)
+// and the byte after them, all in the buffer: anything else, xReadValue
+// reads from the start again. The NUL after the buffer's bytes ends every
+// scan, so no scan tests for the buffer's end.
+inline BitCountReader::Result BitCountReader::readValue(Int& riValue)
+{
+  const unsigned char* puc = m_pucBuffer + m_uiPos;
+  while (xIsSpace(*puc))
+  {
+    puc++;
+  }
+  // A branch, not arithmetic on the sign: the digits need not wait for it.
+  bool bNegative = false;
+  if (!xIsDigit(*puc))
+  {
+    if (*puc != '-' && *puc != '+')
+    {
+      return xReadValue(riValue);
+    }
+    bNegative = *puc == '-';
+    puc++;
+  }
+  const unsigned char* const pucDigits = puc;
+  UInt                       uiMagnitude = 0; // wraps past nine digits, which are not taken
+  for (; xIsDigit(*puc); puc++)
+  {
+    uiMagnitude = 10 * uiMagnitude + static_cast<UInt>(*puc - '0');
+  }
+  if (puc == pucDigits || puc - pucDigits > 9 || puc == m_pucBuffer + m_uiEnd)
+  {
+    return xReadValue(riValue);
+  }
+  m_uiValueNumber++;
+  m_uiPos = static_cast<size_t>(puc - m_pucBuffer);
+  const Int iMagnitude = static_cast<Int>(uiMagnitude);
+  riValue = bNegative ? -iMagnitude : iMagnitude;
+  return VALUE;
+}
 
 #endif

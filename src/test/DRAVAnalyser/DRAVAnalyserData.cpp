@@ -1,4 +1,5 @@
 // The analyser's tables and the per-layer bit count files that fill them.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -57,17 +58,11 @@ void closeBitCountFile(BitCountFile& rcFile)
   rcFile.iFd = -1;
 }
 
-// The next value of the file; false, with the file, the value's place and
-// what was wrong on standard error, unless it was read or the file ended.
-bool readBitCount(const BitCountFile& rcFile, Int& riValue)
+// The file, the value's place and what was wrong, on standard error.
+void reportReadFault(const BitCountFile& rcFile, BitCountReader::Result eResult)
 {
-  const BitCountReader&        rcReader = *rcFile.pcReader;
-  const BitCountReader::Result eResult = rcFile.pcReader->readValue(riValue);
-  if (eResult == BitCountReader::VALUE || eResult == BitCountReader::END_OF_FILE)
-  {
-    return true;
-  }
-  const std::string strWhere = fileLabel(rcFile) + ", value " +
+  const BitCountReader& rcReader = *rcFile.pcReader;
+  const std::string     strWhere = fileLabel(rcFile) + ", value " +
                                std::to_string(rcReader.getValueNumber()) + " on line " +
                                std::to_string(rcReader.getLine());
   if (eResult == BitCountReader::READ_FAILED)
@@ -80,7 +75,37 @@ bool readBitCount(const BitCountFile& rcFile, Int& riValue)
                  eResult == BitCountReader::OUT_OF_RANGE ? "is outside the 32-bit range"
                                                          : "is no decimal integer");
   }
+}
+
+// The next value of the file; false, with the fault on standard error,
+// unless it was read or the file ended.
+bool readBitCount(const BitCountFile& rcFile, Int& riValue)
+{
+  const BitCountReader::Result eResult = rcFile.pcReader->readValue(riValue);
+  if (eResult == BitCountReader::VALUE || eResult == BitCountReader::END_OF_FILE)
+  {
+    return true;
+  }
+  reportReadFault(rcFile, eResult);
   return false;
+}
+
+// Adds llBits to the anchor totals of layers uiFirst to uiLayerNum-1 in
+// turn; false, with the message, at the first total that would leave the
+// 32-bit range, which stays as it was, as do those above it.
+bool addToAnchorTotals(Int* piTotals, UInt uiFirst, UInt uiLayerNum, long long llBits)
+{
+  for (UInt uiUpper = uiFirst; uiUpper < uiLayerNum; uiUpper++)
+  {
+    const long long llSum = piTotals[uiUpper] + llBits;
+    if (!fitsInt(static_cast<double>(llSum)))
+    {
+      printf("\nAnchor bits of layer %u leave the 32-bit range\n", uiUpper);
+      return false;
+    }
+    piTotals[uiUpper] = static_cast<Int>(llSum);
+  }
+  return true;
 }
 } // namespace
 
@@ -91,15 +116,15 @@ ErrVal DRAVAnalyser::xInitData()
   const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
 
   // The pairs of a layer are carved out of one block, held by its first pointer.
-  m_aaaiFrameBits = newZeroedTable<Int**>(uiLayerNum, "the layers of the bit table");
+  m_aaaiFrameBits = allocZeroedTable<Int**>(uiLayerNum, "the layers of the bit table");
   CHECK_TRUE(m_aaaiFrameBits != nullptr);
   for (UInt uiLayer = 0; uiLayer < uiLayerNum; uiLayer++)
   {
     const int iLayer = static_cast<int>(uiLayer);
-    m_aaaiFrameBits[uiLayer] = newZeroedTable<Int*>(uiFrameNum, "the picture pointers", iLayer);
+    m_aaaiFrameBits[uiLayer] = allocZeroedTable<Int*>(uiFrameNum, "the picture pointers", iLayer);
     CHECK_TRUE(m_aaaiFrameBits[uiLayer] != nullptr);
     Int* piPairs =
-        newZeroedTable<Int>(2 * static_cast<size_t>(uiFrameNum), "the bit pairs", iLayer);
+        allocZeroedTable<Int>(2 * static_cast<size_t>(uiFrameNum), "the bit pairs", iLayer);
     CHECK_TRUE(piPairs != nullptr);
     for (UInt uiFrame = 0; uiFrame < uiFrameNum; uiFrame++)
     {
@@ -107,15 +132,15 @@ ErrVal DRAVAnalyser::xInitData()
     }
   }
 
-  m_aiTotalBits = newZeroedTable<Int>(uiLayerNum, "the anchor bit counts");
+  m_aiTotalBits = allocZeroedTable<Int>(uiLayerNum, "the anchor bit counts");
   CHECK_TRUE(m_aiTotalBits != nullptr);
 
-  m_aaiDRAVDecision = newZeroedTable<Int*>(uiLayerNum, "the layers of the decision table");
+  m_aaiDRAVDecision = allocZeroedTable<Int*>(uiLayerNum, "the layers of the decision table");
   CHECK_TRUE(m_aaiDRAVDecision != nullptr);
   for (UInt uiLayer = 0; uiLayer < uiLayerNum; uiLayer++)
   {
     m_aaiDRAVDecision[uiLayer] =
-        newZeroedTable<Int>(uiFrameNum, "the decisions", static_cast<int>(uiLayer));
+        allocZeroedTable<Int>(uiFrameNum, "the decisions", static_cast<int>(uiLayer));
     CHECK_TRUE(m_aaiDRAVDecision[uiLayer] != nullptr);
   }
   return Err::m_nOK;
@@ -160,26 +185,39 @@ ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCoun
   const UInt uiLayerNum = m_pcDRAVParameters->getLayerNum();
   const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
   const UInt uiStep = xFrameStep(uiLayer);
+  // The anchor totals of this layer and of those above all grow by the sum
+  // of this layer's values: while the smallest and the largest stay in the
+  // 32-bit range, all do, and the sum is added once at the end.
+  const Int* const piFirst = m_aiTotalBits + uiLayer;
+  const Int* const piEnd = m_aiTotalBits + uiLayerNum;
+  const long long  llSmallest = *std::min_element(piFirst, piEnd);
+  const long long  llLargest = *std::max_element(piFirst, piEnd);
+  long long        llLayerSum = 0;
+  ErrVal           nResult = Err::m_nOK;
   for (UInt uiFrame = 0; uiFrame < uiFrameNum; uiFrame += uiStep)
   {
     Int* piPair = m_aaaiFrameBits[uiLayer][uiFrame];
     if (!readBitCount(rcWith, piPair[0]) || !readBitCount(rcWithout, piPair[1]))
     {
       printf("\nError when reading input files\n");
+      nResult = Err::m_nERR;
+      break;
+    }
+    const long long llNextSum = llLayerSum + piPair[0];
+    if (!fitsInt(static_cast<double>(llSmallest + llNextSum)) ||
+        !fitsInt(static_cast<double>(llLargest + llNextSum)))
+    {
+      // The totals of the frames before, then this value layer by layer, up
+      // to the first total that leaves the range.
+      addToAnchorTotals(m_aiTotalBits, uiLayer, uiLayerNum, llLayerSum);
+      const bool bFits = addToAnchorTotals(m_aiTotalBits, uiLayer, uiLayerNum, piPair[0]);
+      ASSERT_TRUE(!bFits);
       return Err::m_nERR;
     }
-    for (UInt uiUpper = uiLayer; uiUpper < uiLayerNum; uiUpper++)
-    {
-      const long long llSum = static_cast<long long>(m_aiTotalBits[uiUpper]) + piPair[0];
-      if (!fitsInt(static_cast<double>(llSum)))
-      {
-        printf("\nAnchor bits of layer %u leave the 32-bit range\n", uiUpper);
-        return Err::m_nERR;
-      }
-      m_aiTotalBits[uiUpper] = static_cast<Int>(llSum);
-    }
+    llLayerSum = llNextSum;
   }
-  return Err::m_nOK;
+  addToAnchorTotals(m_aiTotalBits, uiLayer, uiLayerNum, llLayerSum);
+  return nResult;
 }
 
 ErrVal DRAVAnalyser::xUninitData()
@@ -191,22 +229,22 @@ ErrVal DRAVAnalyser::xUninitData()
     {
       if (m_aaaiFrameBits[uiLayer] != nullptr)
       {
-        delete[] m_aaaiFrameBits[uiLayer][0];
-        delete[] m_aaaiFrameBits[uiLayer];
+        freeTable(m_aaaiFrameBits[uiLayer][0]);
+        freeTable(m_aaaiFrameBits[uiLayer]);
       }
     }
-    delete[] m_aaaiFrameBits;
+    freeTable(m_aaaiFrameBits);
     m_aaaiFrameBits = nullptr;
   }
-  delete[] m_aiTotalBits;
+  freeTable(m_aiTotalBits);
   m_aiTotalBits = nullptr;
   if (m_aaiDRAVDecision != nullptr)
   {
     for (UInt uiLayer = 0; uiLayer < uiLayerNum; uiLayer++)
     {
-      delete[] m_aaiDRAVDecision[uiLayer];
+      freeTable(m_aaiDRAVDecision[uiLayer]);
     }
-    delete[] m_aaiDRAVDecision;
+    freeTable(m_aaiDRAVDecision);
     m_aaiDRAVDecision = nullptr;
   }
   return Err::m_nOK;

@@ -3,30 +3,59 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
+#include <type_traits>
 
 #include "Diagnostics.h"
 
-// An array of uiCount zeros, or null after saying on standard error which
-// table could not be had and how large it was; the caller's check then
-// fails as before. "of layer N" follows the name when iLayer is not -1.
+// Says on standard error which table could not be had and how large it was;
+// "of layer N" follows the name when iLayer is not -1.
+inline void reportTableOutOfMemory(const char* pcWhat, int iLayer, unsigned long long ullBytes)
+{
+  char acWhat[96];
+  if (iLayer < 0)
+  {
+    snprintf(acWhat, sizeof(acWhat), "%s", pcWhat);
+  }
+  else
+  {
+    snprintf(acWhat, sizeof(acWhat), "%s of layer %d", pcWhat, iLayer);
+  }
+  reportOutOfMemory(acWhat, ullBytes);
+}
+
+// An array of uiCount zeros, or null after saying which table could not be
+// had; the caller's check then fails. For work arrays of one call.
 template <typename T> T* newZeroedTable(size_t uiCount, const char* pcWhat, int iLayer = -1)
 {
   T* pTable = new (std::nothrow) T[uiCount]();
   if (pTable == nullptr)
   {
-    char acWhat[96];
-    if (iLayer < 0)
-    {
-      snprintf(acWhat, sizeof(acWhat), "%s", pcWhat);
-    }
-    else
-    {
-      snprintf(acWhat, sizeof(acWhat), "%s of layer %d", pcWhat, iLayer);
-    }
-    reportOutOfMemory(acWhat, static_cast<unsigned long long>(uiCount) * sizeof(T));
+    reportTableOutOfMemory(pcWhat, iLayer, static_cast<unsigned long long>(uiCount) * sizeof(T));
   }
   return pTable;
+}
+
+// The same for the analyser's tables, which hold every frame of every layer
+// for the whole run; released with freeTable. calloc takes pages that the
+// system has zeroed already, so a page is first written where the table is
+// filled, and one that nothing fills (most of the base layer's decisions)
+// never costs memory; array new would write its zeros over them once more.
+template <typename T> T* allocZeroedTable(size_t uiCount, const char* pcWhat, int iLayer = -1)
+{
+  static_assert(std::is_trivial<T>::value, "zero bytes must be a valid T");
+  T* pTable = static_cast<T*>(std::calloc(uiCount, sizeof(T)));
+  if (pTable == nullptr)
+  {
+    reportTableOutOfMemory(pcWhat, iLayer, static_cast<unsigned long long>(uiCount) * sizeof(T));
+  }
+  return pTable;
+}
+
+inline void freeTable(void* pTable)
+{
+  std::free(pTable);
 }
 
 #endif

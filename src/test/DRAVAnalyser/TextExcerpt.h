@@ -1,7 +1,9 @@
 #ifndef DRAV_TEXTEXCERPT_H
 #define DRAV_TEXTEXCERPT_H
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 // The text between double quotes, every byte that is not printable ASCII
@@ -9,7 +11,6 @@
 std::string quotedText(const std::string& strText, bool bCut = false);
 
 // The first bytes of an offending token, for a message on the terminal.
-// Every byte of every value passes through add, so it is kept cheap.
 class TextExcerpt
 {
 public:
@@ -29,6 +30,14 @@ public:
       return;
     }
     m_acText[m_uiLength++] = c;
+  }
+  /// The same for uiLength bytes at once.
+  void add(const char* pcBytes, size_t uiLength)
+  {
+    const size_t uiTaken = std::min(uiLength, MAX_BYTES - m_uiLength);
+    memcpy(m_acText + m_uiLength, pcBytes, uiTaken);
+    m_uiLength += uiTaken;
+    m_bCut = m_bCut || uiTaken < uiLength;
   }
   bool        full() const { return m_uiLength == MAX_BYTES; }
   std::string quoted() const { return quotedText(std::string(m_acText, m_uiLength), m_bCut); }
