@@ -113,8 +113,9 @@ bool listClashes(const ParametersProbe& rcRead, const std::string& strPath,
   ParametersProbe cLabelled;
   cLabelled.set(rcRead.frameNum(), rcRead.inFps(), acLayers);
   OutputCapture     cOutput(false);
-  const bool        bClash = cLabelled.xCheckFileRoles(strPath.c_str()) != Err::m_nOK;
-  const std::string strOut = cOutput.out();
+  const bool        bClash = cLabelled.checkFileRoles(strPath.c_str()) != Err::m_nOK;
+  FUZZ_CHECK(cOutput.out().empty(), "the check prints nothing itself");
+  const std::string strOut = cLabelled.message();
   FUZZ_CHECK(bClash == (strOut.rfind("Decision list of layer ", 0) == 0 &&
                         strOut.find('\n') == strOut.size() - 1),
              printable(strOut));
@@ -167,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   FUZZ_CHECK(pFile != nullptr, strPath);
   const ErrVal nRead = cRead.xReadConfigFile(pFile);
   fclose(pFile);
-  // init would end the process with status 1 here; nothing more to run.
+  // The run ends with status 1 here; nothing more to run.
   if (nRead != Err::m_nOK)
   {
     FUZZ_CHECK(nRead == Err::m_nERR, std::to_string(nRead));
@@ -176,8 +177,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   checkNames(cRead, strConfig.find('\0') != std::string::npos);
 
   OutputCapture     cCheckOutput(false);
-  const ErrVal      nCheck = cRead.xCheck();
-  const std::string strCheckOut = cCheckOutput.out();
+  const ErrVal      nCheck = cRead.checkValues();
+  FUZZ_CHECK(cCheckOutput.out().empty(), "the checks print nothing themselves");
+  const std::string strCheckOut = cRead.message();
   if (nCheck != Err::m_nOK)
   {
     FUZZ_CHECK(nCheck == Err::m_nERR, std::to_string(nCheck));

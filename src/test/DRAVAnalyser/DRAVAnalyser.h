@@ -5,6 +5,7 @@
 
 #include "Checks.h"
 #include "DRAVParameters.h"
+#include "Fault.h"
 #include "Types.h"
 
 struct BitCountFile;
@@ -15,11 +16,16 @@ class DRAVAnalyser
 public:
   // ----- lifetime: objects come only from create and end in destroy
   static ErrVal create(DRAVAnalyser*& rpcDRAVAnalyser); ///< a new analyser, every member null
-  ErrVal init(DRAVParameters* pcDRAVParameters); ///< keeps the settings, reads the data files
-  ErrVal destroy();                              ///< releases the tables, deletes the object
+  /// Keeps the settings, reads the data files; prints the message of a failure.
+  ErrVal init(DRAVParameters* pcDRAVParameters);
+  ErrVal destroy(); ///< releases the tables, deletes the object
 
   // ----- running
   ErrVal go(); ///< decides and writes layers 1 to the last, in increasing order
+
+  // ----- what init does, printing nothing on standard output
+  ErrVal load(DRAVParameters* pcDRAVParameters); ///< keeps the settings, reads the data files
+  Cause  getCause() const { return m_cFault.m_eCause; } ///< why the last step failed
 
 protected:
   DRAVAnalyser();    ///< every member null
@@ -65,6 +71,7 @@ protected:
   Int*** m_aaaiFrameBits;   ///< [layer][frame index][0: with, 1: without inter-layer prediction]
   Int**  m_aaiDRAVDecision; ///< [layer][frame index], 1: drops inter-layer prediction
   Int*   m_aiTotalBits;     ///< anchor bits per layer
+  Fault  m_cFault;          ///< why the last step failed
 };
 
 #endif

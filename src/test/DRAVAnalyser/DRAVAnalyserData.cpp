@@ -53,7 +53,10 @@ void closeBitCountFile(BitCountFile& rcFile)
     rcFile.pcReader->destroy();
     rcFile.pcReader = nullptr;
   }
-  close(rcFile.iFd);
+  if (rcFile.iFd >= 0)
+  {
+    close(rcFile.iFd);
+  }
   rcFile.iFd = -1;
 }
 
@@ -139,8 +142,9 @@ ErrVal DRAVAnalyser::xReadData()
     const bool bWithoutOpened = openBitCountFile(cWithout);
     if (!bWithOpened || !bWithoutOpened)
     {
-      printf("\nCan't find input files\n");
-      exit(-8);
+      closeBitCountFile(cWith);
+      closeBitCountFile(cWithout);
+      return m_cFault.set(CAUSE_INPUT_NOT_OPENED, "\nCan't find input files\n");
     }
     const ErrVal nRead = xReadLayerFiles(uiLayer, cWith, cWithout);
     closeBitCountFile(cWith);
@@ -165,16 +169,15 @@ ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCoun
     Int* piPair = m_aaaiFrameBits[uiLayer][uiFrame];
     if (!readBitCount(rcWith, piPair[0]) || !readBitCount(rcWithout, piPair[1]))
     {
-      printf("\nError when reading input files\n");
-      return Err::m_nERR;
+      return m_cFault.set(CAUSE_REFUSED, "\nError when reading input files\n");
     }
     for (UInt uiUpper = uiLayer; uiUpper < uiLayerNum; uiUpper++)
     {
       const long long llSum = static_cast<long long>(m_aiTotalBits[uiUpper]) + piPair[0];
       if (!fitsInt(static_cast<double>(llSum)))
       {
-        printf("\nAnchor bits of layer %u leave the 32-bit range\n", uiUpper);
-        return Err::m_nERR;
+        return m_cFault.set(CAUSE_REFUSED, "\nAnchor bits of layer " + std::to_string(uiUpper) +
+                                               " leave the 32-bit range\n");
       }
       m_aiTotalBits[uiUpper] = static_cast<Int>(llSum);
     }

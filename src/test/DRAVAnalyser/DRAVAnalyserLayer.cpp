@@ -32,7 +32,7 @@ ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
   CHECK_TRUE(aiDecision != nullptr);
 
   Int iTolerated = 0;
-  CHECK_OK(xToleranceBudget(iLayer, iTolerated));
+  CHECK_OK(m_cFault.tell(xToleranceBudget(iLayer, iTolerated)));
 
   Int       iIndex = 0;
   long long llLeft =
@@ -42,7 +42,8 @@ ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
     printf("\n Warning : The constrain is too tight on layer %d\n", iLayer);
     llLeft = 0;
   }
-  CHECK_OK(xScaleCandidates(iLayer, llLeft, iIndex, aiWeight.get(), aiPrice.get(), iTolerated));
+  CHECK_OK(m_cFault.tell(
+      xScaleCandidates(iLayer, llLeft, iIndex, aiWeight.get(), aiPrice.get(), iTolerated)));
 
   if (iIndex > 0)
   {
@@ -54,7 +55,7 @@ ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
   }
 
   CHECK_OK(xPrintLayer(iLayer));
-  CHECK_OK(xCarryForward(iLayer));
+  CHECK_OK(m_cFault.tell(xCarryForward(iLayer)));
   return Err::m_nOK;
 }
 
@@ -62,7 +63,7 @@ ErrVal DRAVAnalyser::xToleranceBudget(int iLayer, Int& riTolerated)
 {
   const float  fRatio = m_pcDRAVParameters->getLayerParameter(iLayer)->m_fTolerableRatio;
   const double dBudget = toleranceBudget(fRatio, m_aiTotalBits[iLayer]);
-  CHECK_OK(xCheckBudget(dBudget, iLayer));
+  RETURN_IF_NOT_OK(xCheckBudget(dBudget, iLayer));
   riTolerated = static_cast<Int>(dBudget);
   return Err::m_nOK;
 }
@@ -127,7 +128,7 @@ ErrVal DRAVAnalyser::xScaleCandidates(int iLayer, long long llLeft, Int iIndex, 
     llPriceSum += piPrice[k];
   }
   // The knapsack adds prices in 32 bits.
-  CHECK_OK(xCheckBitSum(llPriceSum, iLayer));
+  RETURN_IF_NOT_OK(xCheckBitSum(llPriceSum, iLayer));
   riTolerated = static_cast<Int>(llLeft);
   return Err::m_nOK;
 }
@@ -148,8 +149,8 @@ ErrVal DRAVAnalyser::xCarryForward(int iLayer)
     const long long llTotalBits = static_cast<long long>(iOwnBits) + piLower[0];
     const long long llChainBits =
         static_cast<long long>(iOwnBits) + (iDecision == 1 ? 0 : piLower[1]);
-    CHECK_OK(xCheckBitSum(llTotalBits, iLayer));
-    CHECK_OK(xCheckBitSum(llChainBits, iLayer));
+    RETURN_IF_NOT_OK(xCheckBitSum(llTotalBits, iLayer));
+    RETURN_IF_NOT_OK(xCheckBitSum(llChainBits, iLayer));
     piPair[0] = static_cast<Int>(llTotalBits);
     piPair[1] = static_cast<Int>(llChainBits);
   }

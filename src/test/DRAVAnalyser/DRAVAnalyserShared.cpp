@@ -1,17 +1,20 @@
 // What reading, deciding and reporting a layer share: its frame step and the
 // test that a budget or a sum stays an Int.
+#include <string>
+
 #include "DRAVAnalyser.h"
 #include "IntRange.h"
 
 namespace
 {
 // pcWhat names the value with its verb: "tolerance budget is", "bit sums are".
-ErrVal checkFitsInt(double dValue, const char* pcWhat, int iLayer)
+ErrVal checkFitsInt(Fault& rcFault, double dValue, const char* pcWhat, int iLayer)
 {
   if (!fitsInt(dValue))
   {
-    printf("\n Error : The %s out of range on layer %d\n", pcWhat, iLayer);
-    CHECK_TRUE(false);
+    return rcFault.set(CAUSE_REFUSED, std::string("\n Error : The ") + pcWhat +
+                                          " out of range on layer " + std::to_string(iLayer) +
+                                          "\n");
   }
   return Err::m_nOK;
 }
@@ -28,10 +31,10 @@ UInt DRAVAnalyser::xFrameStep(int iLayer)
 
 ErrVal DRAVAnalyser::xCheckBudget(double dBudget, int iLayer)
 {
-  return checkFitsInt(dBudget, "tolerance budget is", iLayer);
+  return checkFitsInt(m_cFault, dBudget, "tolerance budget is", iLayer);
 }
 
 ErrVal DRAVAnalyser::xCheckBitSum(long long llSum, int iLayer)
 {
-  return checkFitsInt(static_cast<double>(llSum), "bit sums are", iLayer);
+  return checkFitsInt(m_cFault, static_cast<double>(llSum), "bit sums are", iLayer);
 }

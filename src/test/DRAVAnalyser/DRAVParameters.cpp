@@ -180,41 +180,52 @@ ErrVal DRAVParameters::init(Int argc, Char** argv)
   if (argc < 2 || argc > 3)
   {
     xPrintUsage();
+    return m_cFault.set(CAUSE_USAGE, "");
   }
+  // A file that cannot be opened or read ends the run in both builds.
+  RETURN_IF_NOT_OK(m_cFault.tell(readConfigFile(argv[1])));
+  CHECK_OK(m_cFault.tell(checkValues()));
+  if (argc == 3)
+  {
+    applyLabel(argv[2]);
+  }
+  CHECK_OK(m_cFault.tell(checkFileRoles(argv[1])));
+  return Err::m_nOK;
+}
 
-  FILE* pFile = fopen(argv[1], "rt");
+ErrVal DRAVParameters::readConfigFile(const Char* pcConfigFile)
+{
+  const std::string strConfigFile = pcConfigFile;
+  FILE*             pFile = fopen(pcConfigFile, "rt");
   if (pFile == nullptr)
   {
     const char* pcReason = strerror(errno);
-    reportDetail("config file %s: cannot open: %s", quotedText(argv[1]).c_str(), pcReason);
-    printf("\n\nCannot open config file \"%s\"\n\n", argv[1]);
-    exit(1);
+    reportDetail("config file %s: cannot open: %s", quotedText(strConfigFile).c_str(), pcReason);
+    return m_cFault.set(CAUSE_CONFIG_NOT_OPENED,
+                        "\n\nCannot open config file \"" + strConfigFile + "\"\n\n");
   }
-  if (xReadConfigFile(pFile) != Err::m_nOK)
-  {
-    reportDetail("config file %s, line %u: %s", quotedText(argv[1]).c_str(), m_uiConfigLine,
-                 m_strReadFault.c_str());
-    printf("\n\nError while reading from config file \"%s\"\n\n", argv[1]);
-    exit(1);
-  }
+  const ErrVal nRead = xReadConfigFile(pFile);
   fclose(pFile);
-
-  CHECK_OK(xCheck());
-
-  if (argc == 3)
+  if (nRead != Err::m_nOK)
   {
-    for (UInt uiLayer = 0; uiLayer < m_uiLayerNum; uiLayer++)
-    {
-      LayerParameters& rcLayer = m_pcLayerParameters[uiLayer];
-      rcLayer.m_strInputFileWithInterPred =
-          insertFileLabel(rcLayer.m_strInputFileWithInterPred, argv[2]);
-      rcLayer.m_strInputFileWithoutInterPred =
-          insertFileLabel(rcLayer.m_strInputFileWithoutInterPred, argv[2]);
-      rcLayer.m_strOutputFile = insertFileLabel(rcLayer.m_strOutputFile, argv[2]);
-    }
+    reportDetail("config file %s, line %u: %s", quotedText(strConfigFile).c_str(), m_uiConfigLine,
+                 m_strReadFault.c_str());
+    return m_cFault.set(CAUSE_CONFIG_NOT_READ,
+                        "\n\nError while reading from config file \"" + strConfigFile + "\"\n\n");
   }
-  CHECK_OK(xCheckFileRoles(argv[1]));
   return Err::m_nOK;
+}
+
+void DRAVParameters::applyLabel(const Char* pcLabel)
+{
+  for (UInt uiLayer = 0; uiLayer < m_uiLayerNum; uiLayer++)
+  {
+    LayerParameters& rcLayer = m_pcLayerParameters[uiLayer];
+    rcLayer.m_strInputFileWithInterPred = insertFileLabel(rcLayer.m_strInputFileWithInterPred, pcLabel);
+    rcLayer.m_strInputFileWithoutInterPred =
+        insertFileLabel(rcLayer.m_strInputFileWithoutInterPred, pcLabel);
+    rcLayer.m_strOutputFile = insertFileLabel(rcLayer.m_strOutputFile, pcLabel);
+  }
 }
 
 PLAYERPARAMETERS DRAVParameters::getLayerParameter(UInt uiLayer)
@@ -229,7 +240,6 @@ void DRAVParameters::xPrintUsage()
   printf("\nusage:\n\n");
   printf("DRAVAnalyser <ConfigFile> [FileLabel]\n");
   printf("\n");
-  exit(1);
 }
 
 ErrVal DRAVParameters::xReadLine(FILE* pFile, const char* pcFormat, void* pPar)
@@ -322,40 +332,35 @@ ErrVal DRAVParameters::xReadName(FILE* pFile, std::string& rstrName)
   return Err::m_nOK;
 }
 
-ErrVal DRAVParameters::xCheck()
+ErrVal DRAVParameters::checkValues()
 {
   if (m_uiLayerNum <= 1 || m_uiLayerNum > MAX_LAYER_NUM)
   {
-    printf("Invalidated layer number\n");
-    return Err::m_nERR;
+    return m_cFault.set(CAUSE_REFUSED, "Invalidated layer number\n");
   }
   if (m_uiFrameNum == 0 || m_uiFrameNum > MAX_FRAME_NUM)
   {
-    printf("Invalidated frame number\n");
-    return Err::m_nERR;
+    return m_cFault.set(CAUSE_REFUSED, "Invalidated frame number\n");
   }
   for (UInt uiLayer = 0; uiLayer < m_uiLayerNum; uiLayer++)
   {
     const LayerParameters& rcLayer = m_pcLayerParameters[uiLayer];
     if (rcLayer.m_fTolerableRatio < 1.0)
     {
-      printf("Invalidated tolerable ratio\n");
-      return Err::m_nERR;
+      return m_cFault.set(CAUSE_REFUSED, "Invalidated tolerable ratio\n");
     }
     if (uiLayer > 0)
     {
       const UInt uiLowerFps = m_pcLayerParameters[uiLayer - 1].m_uiFps;
       if (rcLayer.m_uiFps < uiLowerFps || rcLayer.m_uiFps % uiLowerFps != 0)
       {
-        printf("Invalidated fps parameters\n");
-        return Err::m_nERR;
+        return m_cFault.set(CAUSE_REFUSED, "Invalidated fps parameters\n");
       }
     }
     // A rate of 0 would divide by zero here and make a frame step of 0 later.
     if (rcLayer.m_uiFps == 0 || m_uiInFps == 0 || m_uiInFps % rcLayer.m_uiFps != 0)
     {
-      printf("Invalidated fps parameters\n");
-      return Err::m_nERR;
+      return m_cFault.set(CAUSE_REFUSED, "Invalidated fps parameters\n");
     }
   }
   return Err::m_nOK;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Checks.h"
+#include "Fault.h"
 #include "Types.h"
 
 // Settings of one layer, read from its block of the configuration file.
@@ -25,8 +26,17 @@ class DRAVParameters
 public:
   // ----- lifetime: objects come only from create and end in destroy
   static ErrVal create(DRAVParameters*& rpcDRAVParameters); ///< a new, empty parameter set
-  ErrVal        init(Int argc, Char** argv);                ///< command line, file, checks, label
-  ErrVal        destroy(); ///< releases the records, deletes the object
+  /// Command line, file, checks, label; prints the message of a failure.
+  ErrVal init(Int argc, Char** argv);
+  ErrVal destroy(); ///< releases the records, deletes the object
+
+  // ----- the steps of init, which print nothing on standard output
+  ErrVal readConfigFile(const Char* pcConfigFile); ///< opens, reads and closes the file
+  ErrVal checkValues();                            ///< the value checks, in their order
+  void   applyLabel(const Char* pcLabel);          ///< the label in every name
+  /// Refuses a decision list that is also an input or another layer's list.
+  ErrVal checkFileRoles(const Char* pcConfigFile);
+  Cause  getCause() const { return m_cFault.m_eCause; } ///< why the last step failed
 
   // ----- read-only access
   PLAYERPARAMETERS getLayerParameter(UInt uiLayer); ///< the record of a layer below getLayerNum()
@@ -43,10 +53,7 @@ protected:
   /// One optional value, then the rest of its line.
   ErrVal xReadLine(FILE* pFile, const char* pcFormat, void* pPar);
   ErrVal xReadName(FILE* pFile, std::string& rstrName); ///< a name line of at most 1023 characters
-  ErrVal xCheck();                                      ///< the value checks, in their order
-  /// Refuses a decision list that is also an input or another layer's list.
-  ErrVal xCheckFileRoles(const Char* pcConfigFile);
-  void   xPrintUsage(); ///< the usage text, then exit status 1
+  void   xPrintUsage(); ///< the usage text
 
 protected:
   LayerParameters* m_pcLayerParameters; ///< one record per layer, base layer first
@@ -55,6 +62,7 @@ protected:
   UInt        m_uiInFps;      ///< input frame rate
   UInt        m_uiConfigLine; ///< the configuration line being read, counted from 1
   std::string m_strReadFault; ///< what was wrong with it, when reading failed
+  Fault       m_cFault;       ///< why the last step failed
 };
 
 #endif

@@ -2,7 +2,6 @@
 // decision list named like the configuration, a bit count file or another
 // list would overwrite it after it was read, or silently replace the
 // earlier list.
-#include <cstdio>
 #include <string>
 
 #include "DRAVParameters.h"
@@ -30,7 +29,7 @@ std::string ofLayer(const char* pcRole, UInt uiLayer)
 }
 } // namespace
 
-ErrVal DRAVParameters::xCheckFileRoles(const Char* pcConfigFile)
+ErrVal DRAVParameters::checkFileRoles(const Char* pcConfigFile)
 {
   // The inputs in the order the configuration names them, then each list
   // written so far: a list meets the first of them it is the same file as.
@@ -56,10 +55,10 @@ ErrVal DRAVParameters::xCheckFileRoles(const Char* pcConfigFile)
     {
       if (isSameFile(cList.m_cIdentity, acRoles[uiRole].m_cIdentity))
       {
-        printf("Decision list of layer %u \"%s\" is also %s \"%s\"\n", uiLayer,
-               cList.m_strName.c_str(), acRoles[uiRole].m_strRole.c_str(),
-               acRoles[uiRole].m_strName.c_str());
-        return Err::m_nERR;
+        return m_cFault.set(CAUSE_REFUSED, "Decision list of layer " + std::to_string(uiLayer) +
+                                               " \"" + cList.m_strName + "\" is also " +
+                                               acRoles[uiRole].m_strRole + " \"" +
+                                               acRoles[uiRole].m_strName + "\"\n");
       }
     }
     acRoles[uiRoles++] = cList;
