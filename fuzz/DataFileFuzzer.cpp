@@ -129,8 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   // a debug build on a read error.
   AnalyserProbe cAnalyser(&cParameters);
   FUZZ_CHECK(cAnalyser.xInitData() == Err::m_nOK, "tables allocated");
-  OutputCapture     cOutput(false);
-  const ErrVal      nRead = cAnalyser.xReadData();
+  OutputCapture cOutput(false);
+  const ErrVal  nRead = cAnalyser.xReadData();
   FUZZ_CHECK(cOutput.out().empty(), "the reading prints nothing itself");
   const std::string strOut = cAnalyser.message();
 

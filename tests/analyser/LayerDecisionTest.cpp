@@ -358,25 +358,32 @@ TEST(LayerDecision, BudgetsAndSumsBeyond32BitsAreTurnedAway)
     const char* pcName;
     Scenario    cScenario;
     std::string strExpectedOut;
+    std::string strExpectedErr; ///< names the ratio's line and the anchor, or the sum
   } acCases[] = {
       {"ratio that is not a number",
        {"2",
         "1",
         "1",
         {layerFromPairs("1.0", "1", {{4, 4}}), layerFromPairs("nan", "1", {{6, 7}})}},
-       "\n Error : The tolerance budget is out of range on layer 1\n"},
+       "\n Error : The tolerance budget is out of range on layer 1\n",
+       configDetail(15, "tolerable ratio nan of layer 1 times its anchor bits 10 gives a budget of "
+                        "nan, outside the 32-bit range")},
       {"infinite ratio",
        {"2",
         "1",
         "1",
         {layerFromPairs("1.0", "1", {{4, 4}}), layerFromPairs("inf", "1", {{6, 7}})}},
-       "\n Error : The tolerance budget is out of range on layer 1\n"},
+       "\n Error : The tolerance budget is out of range on layer 1\n",
+       configDetail(15, "tolerable ratio inf of layer 1 times its anchor bits 10 gives a budget of "
+                        "inf, outside the 32-bit range")},
       {"budget of 2^31 + 0.5",
        {"2",
         "1",
         "1",
         {layerFromPairs("1.0", "1", {{1 << 29, 4}}), layerFromPairs("2.0", "1", {{1 << 29, 7}})}},
-       "\n Error : The tolerance budget is out of range on layer 1\n"},
+       "\n Error : The tolerance budget is out of range on layer 1\n",
+       configDetail(15, "tolerable ratio 2 of layer 1 times its anchor bits 1073741824 gives a "
+                        "budget of 2147483648, outside the 32-bit range")},
       // Debug build: (1 + 2^-16) x (2^31 - 2^15) + 0.5 is exactly 2^31. The
       // release build rounds the product up to 2^31 first; beyond as well.
       {"budget of exactly 2^31",
@@ -385,21 +392,26 @@ TEST(LayerDecision, BudgetsAndSumsBeyond32BitsAreTurnedAway)
         "1",
         {layerFromPairs("1.0", "1", {{2147450780, 4}}),
          layerFromPairs("1.0000152587890625", "1", {{100, 7}})}},
-       "\n Error : The tolerance budget is out of range on layer 1\n"},
+       "\n Error : The tolerance budget is out of range on layer 1\n",
+       // The ratio shown with six digits, the product 2^31 - 0.5 (release: 2^31) as a whole number.
+       configDetail(15, "tolerable ratio 1.00002 of layer 1 times its anchor bits 2147450880 gives "
+                        "a budget of 2147483648, outside the 32-bit range")},
       {"prices that add up beyond 32 bits",
        {"2",
         "2",
         "1",
         {layerFromPairs("1.0", "1", {{5, 2000000000}, {5, 2000000000}}),
          layerFromPairs("1.0", "1", {{10, 20}, {10, 20}})}},
-       "\n Error : The bit sums are out of range on layer 1\n"},
+       "\n Error : The bit sums are out of range on layer 1\n",
+       sumDetail("layer 1", "the knapsack's prices add up to 3999999980")},
       {"report sum beyond 32 bits",
        {"2",
         "2",
         "1",
         {layerFromPairs("1.0", "1", {{5, 2000000000}, {5, 2000000000}}),
          layerFromPairs("1.0", "1", {{0, 2000000000}, {0, 2000000000}})}},
-       "\n Error : The bit sums are out of range on layer 1\n"},
+       "\n Error : The bit sums are out of range on layer 1\n",
+       sumDetail("layer 1", "the bits without MA add up to 4000000000")},
   };
   for (const auto& rcCase : acCases)
   {
@@ -408,7 +420,7 @@ TEST(LayerDecision, BudgetsAndSumsBeyond32BitsAreTurnedAway)
     writeScenario(cFolder, rcCase.cScenario);
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
     EXPECT_EQ(cResult.strOut, BANNER + rcCase.strExpectedOut);
-    expectFailedCheck(cResult, 251);
+    expectFailedCheck(cResult, 251, rcCase.strExpectedErr);
     EXPECT_FALSE(cFolder.exists(decisionsName(1)));
   }
 }

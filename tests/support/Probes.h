@@ -45,12 +45,12 @@ public:
   {
     return m_aaaiFrameBits[uiLayer][uiFrame][iSlot];
   }
-  Int  decision(UInt uiLayer, UInt uiFrame) const { return m_aaiDRAVDecision[uiLayer][uiFrame]; }
-  Int  totalBits(UInt uiLayer) const { return m_aiTotalBits[uiLayer]; }
+  Int decision(UInt uiLayer, UInt uiFrame) const { return m_aaiDRAVDecision[uiLayer][uiFrame]; }
+  Int totalBits(UInt uiLayer) const { return m_aiTotalBits[uiLayer]; }
   /// What init or go prints on standard output for the last step that failed.
   const std::string& message() const { return m_cFault.m_strMessage; }
-  void setBits(UInt uiLayer, UInt uiFrame, Int iWith, Int iWithout);
-  void setTotalBits(UInt uiLayer, Int iBits) { m_aiTotalBits[uiLayer] = iBits; }
+  void               setBits(UInt uiLayer, UInt uiFrame, Int iWith, Int iWithout);
+  void               setTotalBits(UInt uiLayer, Int iBits) { m_aiTotalBits[uiLayer] = iBits; }
 };
 
 #endif

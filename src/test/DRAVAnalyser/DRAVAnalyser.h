@@ -62,9 +62,13 @@ protected:
   ErrVal xCarryForward(int iLayer);
 
   // ----- shared by reading, deciding and reporting a layer
-  UInt   xFrameStep(int iLayer);                    ///< input frame rate / the layer's rate
-  ErrVal xCheckBudget(double dBudget, int iLayer);  ///< out-of-range error unless an Int
-  ErrVal xCheckBitSum(long long llSum, int iLayer); ///< out-of-range error unless an Int
+  UInt   xFrameStep(int iLayer);                   ///< input frame rate / the layer's rate
+  ErrVal xCheckBudget(double dBudget, int iLayer); ///< out-of-range error unless an Int
+  /// Out-of-range error unless an Int; pcWhat names the sum ("the bits with MA add up to"),
+  /// iFrame its frame index where it has one.
+  ErrVal xCheckBitSum(long long llSum, int iLayer, const char* pcWhat, Int iFrame = -1);
+  /// "The <pcWhat> out of range on layer L", pcWhat with its verb: "bit sums are".
+  ErrVal xRefuseOutOfRange(const char* pcWhat, int iLayer);
 
 protected:
   DRAVParameters* m_pcDRAVParameters; ///< the run's settings, not owned

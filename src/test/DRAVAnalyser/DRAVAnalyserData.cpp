@@ -176,6 +176,10 @@ ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCoun
       const long long llSum = static_cast<long long>(m_aiTotalBits[uiUpper]) + piPair[0];
       if (!fitsInt(static_cast<double>(llSum)))
       {
+        reportDetail("%s, value %u on line %u: the anchor bits of layer %u reach %lld, outside the "
+                     "32-bit range",
+                     fileLabel(rcWith).c_str(), rcWith.pcReader->getValueNumber(),
+                     rcWith.pcReader->getLine(), uiUpper, llSum);
         return m_cFault.set(CAUSE_REFUSED, "\nAnchor bits of layer " + std::to_string(uiUpper) +
                                                " leave the 32-bit range\n");
       }

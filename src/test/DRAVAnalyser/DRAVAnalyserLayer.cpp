@@ -128,7 +128,7 @@ ErrVal DRAVAnalyser::xScaleCandidates(int iLayer, long long llLeft, Int iIndex, 
     llPriceSum += piPrice[k];
   }
   // The knapsack adds prices in 32 bits.
-  RETURN_IF_NOT_OK(xCheckBitSum(llPriceSum, iLayer));
+  RETURN_IF_NOT_OK(xCheckBitSum(llPriceSum, iLayer, "the knapsack's prices add up to"));
   riTolerated = static_cast<Int>(llLeft);
   return Err::m_nOK;
 }
@@ -149,8 +149,11 @@ ErrVal DRAVAnalyser::xCarryForward(int iLayer)
     const long long llTotalBits = static_cast<long long>(iOwnBits) + piLower[0];
     const long long llChainBits =
         static_cast<long long>(iOwnBits) + (iDecision == 1 ? 0 : piLower[1]);
-    RETURN_IF_NOT_OK(xCheckBitSum(llTotalBits, iLayer));
-    RETURN_IF_NOT_OK(xCheckBitSum(llChainBits, iLayer));
+    RETURN_IF_NOT_OK(xCheckBitSum(llTotalBits, iLayer,
+                                  "the bits of this and the lower layers add up to",
+                                  static_cast<Int>(i)));
+    RETURN_IF_NOT_OK(xCheckBitSum(
+        llChainBits, iLayer, "the bits of its chain of pictures add up to", static_cast<Int>(i)));
     piPair[0] = static_cast<Int>(llTotalBits);
     piPair[1] = static_cast<Int>(llChainBits);
   }

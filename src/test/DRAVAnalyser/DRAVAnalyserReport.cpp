@@ -51,8 +51,8 @@ ErrVal DRAVAnalyser::xPrintLayer(int iLayer)
       llBitsWithoutMA += static_cast<long long>(piPair[0]) + piLower[1];
     }
   }
-  CHECK_OK(m_cFault.tell(xCheckBitSum(llBitsWithMA, iLayer)));
-  CHECK_OK(m_cFault.tell(xCheckBitSum(llBitsWithoutMA, iLayer)));
+  CHECK_OK(m_cFault.tell(xCheckBitSum(llBitsWithMA, iLayer, "the bits with MA add up to")));
+  CHECK_OK(m_cFault.tell(xCheckBitSum(llBitsWithoutMA, iLayer, "the bits without MA add up to")));
   const Int iBitsWithMA = static_cast<Int>(llBitsWithMA);
   const Int iBitsWithoutMA = static_cast<Int>(llBitsWithoutMA);
 

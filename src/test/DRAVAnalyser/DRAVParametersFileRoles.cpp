@@ -5,8 +5,10 @@
 #include <string>
 
 #include "DRAVParameters.h"
+#include "Diagnostics.h"
 #include "FileIdentity.h"
 #include "Limits.h"
+#include "TextExcerpt.h"
 
 namespace
 {
@@ -27,6 +29,21 @@ std::string ofLayer(const char* pcRole, UInt uiLayer)
 {
   return std::string(pcRole) + " of layer " + std::to_string(uiLayer);
 }
+
+// "Decision list of layer L "NAME" is also ROLE "OTHER"", on standard output.
+std::string refusalMessage(UInt uiLayer, const FileRole& rcList, const FileRole& rcOther)
+{
+  return "Decision list of layer " + std::to_string(uiLayer) + " \"" + rcList.m_strName +
+         "\" is also " + rcOther.m_strRole + " \"" + rcOther.m_strName + "\"\n";
+}
+
+// Why the list is refused, for the detail line: writing it would overwrite
+// an input after it was read, or replace a list written before.
+std::string refusalRule(const FileRole& rcOther, bool bInput)
+{
+  return "a decision list may not be " + rcOther.m_strRole + " " + quotedText(rcOther.m_strName) +
+         ": writing the list would " + (bInput ? "overwrite" : "replace") + " it";
+}
 } // namespace
 
 ErrVal DRAVParameters::checkFileRoles(const Char* pcConfigFile)
@@ -34,8 +51,9 @@ ErrVal DRAVParameters::checkFileRoles(const Char* pcConfigFile)
   // The inputs in the order the configuration names them, then each list
   // written so far: a list meets the first of them it is the same file as.
   // Layer 0's list is never written, so it plays no part.
-  FileRole acRoles[1 + 3 * MAX_LAYER_NUM];
-  UInt     uiRoles = 0;
+  FileRole   acRoles[1 + 3 * MAX_LAYER_NUM];
+  UInt       uiRoles = 0;
+  const UInt uiInputs = 1 + 2 * m_uiLayerNum;
   acRoles[uiRoles++] = roleOf("the configuration file", pcConfigFile);
   for (UInt uiLayer = 0; uiLayer < m_uiLayerNum; uiLayer++)
   {
@@ -55,10 +73,10 @@ ErrVal DRAVParameters::checkFileRoles(const Char* pcConfigFile)
     {
       if (isSameFile(cList.m_cIdentity, acRoles[uiRole].m_cIdentity))
       {
-        return m_cFault.set(CAUSE_REFUSED, "Decision list of layer " + std::to_string(uiLayer) +
-                                               " \"" + cList.m_strName + "\" is also " +
-                                               acRoles[uiRole].m_strRole + " \"" +
-                                               acRoles[uiRole].m_strName + "\"\n");
+        const UInt uiLine = m_pcLayerParameters[uiLayer].m_acValues[LIST_FILE_VALUE].m_uiLine;
+        reportDetail("%s: %s", whereInConfig(uiLine).c_str(),
+                     refusalRule(acRoles[uiRole], uiRole < uiInputs).c_str());
+        return m_cFault.set(CAUSE_REFUSED, refusalMessage(uiLayer, cList, acRoles[uiRole]));
       }
     }
     acRoles[uiRoles++] = cList;

@@ -17,3 +17,10 @@ void reportOutOfMemory(const char* pcWhat, unsigned long long ullBytes)
 {
   reportDetail("cannot allocate %llu bytes for %s", ullBytes, pcWhat);
 }
+
+std::string ratioText(float fRatio)
+{
+  char acText[32];
+  snprintf(acText, sizeof(acText), "%g", static_cast<double>(fRatio));
+  return acText;
+}

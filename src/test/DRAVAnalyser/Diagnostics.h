@@ -1,6 +1,8 @@
 #ifndef DRAV_DIAGNOSTICS_H
 #define DRAV_DIAGNOSTICS_H
 
+#include <string>
+
 // Details for the user on standard error, beside the fixed texts on standard
 // output that scripts match: which file, where in it, what could not be had.
 // Each call writes one line, "DRAVAnalyser: " and the text.
@@ -8,5 +10,8 @@ void reportDetail(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)
 
 // "DRAVAnalyser: cannot allocate <bytes> bytes for <what>".
 void reportOutOfMemory(const char* pcWhat, unsigned long long ullBytes);
+
+// A tolerable ratio as the details show it: "%g", so 1.05 and not 1.050000.
+std::string ratioText(float fRatio);
 
 #endif
