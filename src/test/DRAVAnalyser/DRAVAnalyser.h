@@ -6,6 +6,7 @@
 #include "Checks.h"
 #include "DRAVParameters.h"
 #include "Fault.h"
+#include "LayerDecision.h"
 #include "Types.h"
 
 struct BitCountFile;
@@ -23,9 +24,23 @@ public:
   // ----- running
   ErrVal go(); ///< decides and writes layers 1 to the last, in increasing order
 
-  // ----- what init does, printing nothing on standard output
+  // ----- what init and go do, printing nothing on standard output
   ErrVal load(DRAVParameters* pcDRAVParameters); ///< keeps the settings, reads the data files
+  /// Decides the layer after the layers below it: budget, walk, knapsack, the
+  /// report's sums. The layer's pairs stay as read until carryForward.
+  ErrVal decideLayer(int iLayer, LayerDecision& rcDecision);
+  /// Rewrites the layer's pairs at its shared frame indices for the layer above.
+  ErrVal carryForward(int iLayer);
   Cause  getCause() const { return m_cFault.m_eCause; } ///< why the last step failed
+
+  // ----- read-only access to the tables
+  UInt       getFrameStep(int iLayer) { return xFrameStep(iLayer); }
+  const Int* getFrameBits(UInt uiLayer, UInt uiFrame) const
+  {
+    return m_aaaiFrameBits[uiLayer][uiFrame];
+  }
+  Int getDecision(UInt uiLayer, UInt uiFrame) const { return m_aaiDRAVDecision[uiLayer][uiFrame]; }
+  Int getTotalBits(UInt uiLayer) const { return m_aiTotalBits[uiLayer]; }
 
 protected:
   DRAVAnalyser();    ///< every member null
@@ -46,20 +61,21 @@ protected:
   ErrVal xPrintLayer(int iLayer); ///< the layer's report on standard output
   ErrVal xDumpLayer(int iLayer);  ///< the layer's decision list file
 
-  // ----- steps of the layer decision
+  // ----- steps of the layer decision, in their order
+  /// The work arrays, the budget and the walk over the layer's pictures.
+  ErrVal xWeighPictures(int iLayer, LayerDecision& rcDecision);
   /// ratio × anchor bits of the layer, refused when it leaves the Int range.
-  ErrVal xToleranceBudget(int iLayer, Int& riTolerated);
+  ErrVal xToleranceBudget(int iLayer, Int& riBudget);
   /// Decides the shared pictures whose answer is clear, lists the candidates
-  /// and returns what is left of iTolerated when every candidate keeps prediction.
-  long long xWalkPictures(int iLayer, Int iTolerated, Int* piWeight, Int* piPrice, Int* piPOCMap,
-                          Int& riIndex);
+  /// and returns what is left of the budget when every candidate keeps prediction.
+  long long xWalkPictures(int iLayer, LayerDecision& rcDecision);
+  /// The halvings, the knapsack and its answer in the layer's decisions.
+  ErrVal xChooseCandidates(int iLayer, LayerDecision& rcDecision);
   /// Halves the room left, the weights and the prices until the room fits the
-  /// knapsack's largest capacity, which riTolerated then holds; refuses prices
-  /// whose sum leaves the Int range.
-  ErrVal xScaleCandidates(int iLayer, long long llLeft, Int iIndex, Int* piWeight, Int* piPrice,
-                          Int& riTolerated);
-  /// Rewrites the layer's pairs at its shared frame indices for the layer above.
-  ErrVal xCarryForward(int iLayer);
+  /// knapsack's largest capacity; refuses prices whose sum leaves the Int range.
+  ErrVal xScaleCandidates(int iLayer, LayerDecision& rcDecision);
+  /// The report's sums over the layer's pictures as decided, refused beyond an Int.
+  ErrVal xSumLayer(int iLayer, Int& riBitsWithMA, Int& riBitsWithoutMA);
 
   // ----- shared by reading, deciding and reporting a layer
   UInt   xFrameStep(int iLayer);                   ///< input frame rate / the layer's rate
