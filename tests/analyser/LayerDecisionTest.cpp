@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "Expectations.h"
+#include "GeneratedScenarios.h"
 #include "LoadedScenario.h"
 #include "ModelOfScenario.h"
+#include "PictureRule.h"
 
 namespace
 {
@@ -222,6 +224,79 @@ std::vector<DecisionCase> decisionCases()
   };
 }
 
+TEST(PictureRule, ClassWeightPriceAndBits)
+{
+  // Pairs are (with, without) inter-layer prediction; the layer below's as
+  // carried forward. Bits are (with MA, without MA) as the picture will be coded.
+  const struct
+  {
+    const char*  pcName;
+    bool         bShared;
+    Int          aiPair[2];
+    Int          aiLower[2];
+    PictureClass eClass;
+    PictureBits  cKeeps;
+    PictureBits  cDrops;
+  } acCases[] = {
+      // No picture below: its own bits in both sums, whatever it needs without.
+      {"not shared", false, {500, 300}, {1000, 1000}, PICTURE_NOT_SHARED, {500, 500}, {500, 500}},
+      {"fewer bits without",
+       true,
+       {800, 700},
+       {1000, 1000},
+       PICTURE_FREE_TO_DROP,
+       {1800, 1800},
+       {1700, 700}},
+      {"the same bits without",
+       true,
+       {900, 900},
+       {1000, 1000},
+       PICTURE_FREE_TO_DROP,
+       {1900, 1900},
+       {1900, 900}},
+      // 300 extra bits against a chain of 300 below: equality keeps prediction.
+      {"extra bits equal to the chain below",
+       true,
+       {500, 800},
+       {300, 300},
+       PICTURE_COSTS_MORE,
+       {800, 800},
+       {1100, 800}},
+      {"extra bits above the chain below",
+       true,
+       {500, 900},
+       {300, 300},
+       PICTURE_COSTS_MORE,
+       {800, 800},
+       {1200, 900}},
+      // The chain below is slot 1: a slot 0 of 5000 does not make it a candidate.
+      {"chain below from slot 1",
+       true,
+       {500, 800},
+       {5000, 300},
+       PICTURE_COSTS_MORE,
+       {5500, 800},
+       {5800, 800}},
+      {"candidate", true, {800, 1100}, {1000, 1000}, PICTURE_CANDIDATE, {1800, 1800}, {2100, 1100}},
+  };
+  for (const auto& rcCase : acCases)
+  {
+    SCOPED_TRACE(rcCase.pcName);
+    EXPECT_EQ(classifyPicture(rcCase.bShared, rcCase.aiPair, rcCase.aiLower), rcCase.eClass);
+    const PictureBits cKeeps = pictureBits(rcCase.bShared, false, rcCase.aiPair, rcCase.aiLower);
+    const PictureBits cDrops = pictureBits(rcCase.bShared, true, rcCase.aiPair, rcCase.aiLower);
+    EXPECT_EQ(cKeeps.llWithMA, rcCase.cKeeps.llWithMA);
+    EXPECT_EQ(cKeeps.llWithoutMA, rcCase.cKeeps.llWithoutMA);
+    EXPECT_EQ(cDrops.llWithMA, rcCase.cDrops.llWithMA);
+    EXPECT_EQ(cDrops.llWithoutMA, rcCase.cDrops.llWithoutMA);
+  }
+  // Weight: the extra bits; price: the chain below less them.
+  const Int aiPair[2] = {800, 1100};
+  const Int aiLower[2] = {1000, 1000};
+  EXPECT_EQ(candidateWeight(aiPair), 300);
+  EXPECT_EQ(candidatePrice(aiPair, aiLower), 700);
+}
+
 TEST(LayerDecision, WorkedCasesReportAndWriteTheirLists)
 {
   for (const DecisionCase& rcCase : decisionCases())
@@ -238,6 +313,7 @@ TEST(LayerDecision, WorkedCasesReportAndWriteTheirLists)
           << "layer " << uiLayer;
     }
     EXPECT_FALSE(cFolder.exists(decisionsName(0)));
+    expectInspectLists(cFolder, rcCase.astrExpectedLists);
   }
 }
 
@@ -286,69 +362,23 @@ TEST(LayerDecision, SixLayersAreDecidedInOrder)
   {
     EXPECT_EQ(cFolder.read(decisionsName(uiLayer)), "0\n1\n") << uiLayer;
   }
-}
-// Scenarios too large to work out by hand: three to six layers at mixed
-// rates over some dozens of frames, many candidates, scaling in the larger
-// ones. A fixed generator, so that a failure reruns the same scenario.
-std::vector<Scenario> generatedScenarios()
-{
-  unsigned   uiState = 12345;
-  const auto next = [&uiState](unsigned uiBound)
-  {
-    uiState = uiState * 1103515245u + 12345u;
-    return (uiState >> 8) % uiBound;
-  };
-  const char* const     apcRatios[] = {"1.0", "1.05", "1.1", "1.25", "1.5", "2.0"};
-  std::vector<Scenario> acScenarios;
-  for (int iScenario = 0; iScenario < 12; iScenario++)
-  {
-    const unsigned        uiLayers = 3 + next(4);
-    const long long       llScale = iScenario % 3 == 2 ? 1000 : 1;
-    std::vector<unsigned> auiFps = {1 + next(2)};
-    while (auiFps.size() < uiLayers)
-    {
-      auiFps.push_back(auiFps.back() * (1 + next(2)));
-    }
-    const unsigned uiInFps = auiFps.back() * (1 + next(2));
-    const unsigned uiFrames = 20 + next(40);
-    Scenario       cScenario{
-        std::to_string(uiLayers), std::to_string(uiFrames), std::to_string(uiInFps), {}};
-    for (unsigned uiFps : auiFps)
-    {
-      Pairs aPairs;
-      for (unsigned uiFrame = 0; uiFrame < uiFrames; uiFrame += uiInFps / uiFps)
-      {
-        const long long llWith = (100 + next(2000)) * llScale;
-        aPairs.emplace_back(llWith, llWith + (static_cast<long long>(next(1500)) - 300) * llScale);
-      }
-      cScenario.acLayers.push_back(
-          layerFromPairs(apcRatios[next(6)], std::to_string(uiFps), aPairs));
-    }
-    acScenarios.push_back(cScenario);
-  }
-  return acScenarios;
+  expectInspectLists(cFolder, std::vector<std::string>(5, "0\n1\n"));
 }
 
 TEST(LayerDecision, LargerScenariosAgreeWithTheReferenceModel)
 {
-  int iScenario = 0;
-  for (const Scenario& rcScenario : generatedScenarios())
-  {
-    SCOPED_TRACE("generated scenario " + std::to_string(iScenario++) + ":\n" +
-                 configText(rcScenario));
-    const ModelRun cModel = modelOfScenario(rcScenario);
-    GTEST_ASSERT_TRUE(cModel.bOK) << cModel.strOut;
-    TempFolder cFolder;
-    writeScenario(cFolder, rcScenario);
-    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
-    expectExit(cResult, 0);
-    EXPECT_EQ(cResult.strOut, BANNER + cModel.strOut);
-    for (size_t uiLayer = 1; uiLayer <= cModel.astrLists.size(); uiLayer++)
-    {
-      EXPECT_EQ(cFolder.read(decisionsName(uiLayer)), cModel.astrLists[uiLayer - 1])
-          << "layer " << uiLayer;
-    }
-  }
+  forEachGeneratedScenario(
+      [](const Scenario&, const ModelRun& rcModel, const TempFolder& rcFolder)
+      {
+        const RunResult cResult = runAnalyser(rcFolder, {"cfg.txt"});
+        expectExit(cResult, 0);
+        EXPECT_EQ(cResult.strOut, BANNER + rcModel.strOut);
+        for (size_t uiLayer = 1; uiLayer <= rcModel.astrLists.size(); uiLayer++)
+        {
+          EXPECT_EQ(rcFolder.read(decisionsName(uiLayer)), rcModel.astrLists[uiLayer - 1])
+              << "layer " << uiLayer;
+        }
+      });
 }
 
 TEST(LayerDecision, BudgetsAndSumsBeyond32BitsAreTurnedAway)

@@ -2,8 +2,12 @@
 #define DRAV_SUPPORT_EXPECTATIONS_H
 
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
+#include "GeneratedScenarios.h"
+#include "InspectTable.h"
+#include "ModelOfScenario.h"
 #include "RunAnalyser.h"
 #include "Scenario.h"
 
@@ -31,6 +35,34 @@ inline void expectExit(const RunResult& rcResult, int iStatus, const std::string
   EXPECT_EQ(rcResult.iSignal, 0);
   EXPECT_EQ(rcResult.iExitStatus, iStatus);
   EXPECT_EQ(rcResult.strErr, strDetail);
+}
+
+// DRAVInspect in the folder decides every enhancement layer as the lists
+// say, layer 1 first, each list as DRAVAnalyser writes it.
+inline void expectInspectLists(const TempFolder&               rcFolder,
+                               const std::vector<std::string>& astrLists)
+{
+  const RunResult cResult = runInspect(rcFolder, {"cfg.txt"});
+  EXPECT_EQ(cResult.iSignal, 0);
+  EXPECT_EQ(listsOfTable(readTable(cResult.strOut)), astrLists) << cResult.strOut;
+}
+
+// fCheck on every generated scenario, written into a folder of its own,
+// with the reference model's run of it, under a trace that shows it.
+inline void forEachGeneratedScenario(
+    const std::function<void(const Scenario&, const ModelRun&, const TempFolder&)>& fCheck)
+{
+  int iScenario = 0;
+  for (const Scenario& rcScenario : generatedScenarios())
+  {
+    SCOPED_TRACE("generated scenario " + std::to_string(iScenario++) + ":\n" +
+                 configText(rcScenario));
+    const ModelRun cModel = modelOfScenario(rcScenario);
+    GTEST_ASSERT_TRUE(cModel.bOK) << cModel.strOut;
+    TempFolder cFolder;
+    writeScenario(cFolder, rcScenario);
+    fCheck(rcScenario, cModel, cFolder);
+  }
 }
 
 #endif

@@ -9,7 +9,10 @@
 // Runs DRAVAnalyser of this build in the folder.
 RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
                       const std::string& strStdoutPath = "",
-                      const ChildLimit& rcLimit = ChildLimit{});
+                      const ChildLimit&  rcLimit = ChildLimit{});
+
+// Runs DRAVInspect of this build in the folder.
+RunResult runInspect(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs);
 
 // Why a run of DRAVAnalyser under an address-space limit of ullBytes tells
 // nothing here ("" where it does): the reasons of addressSpaceLimitUnusable,

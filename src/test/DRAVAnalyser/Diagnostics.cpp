@@ -3,11 +3,21 @@
 #include <cstdarg>
 #include <cstdio>
 
+namespace
+{
+const char* g_pcProgramName = "DRAVAnalyser";
+} // namespace
+
+void setProgramName(const char* pcName)
+{
+  g_pcProgramName = pcName;
+}
+
 void reportDetail(const char* pcFormat, ...)
 {
   va_list args;
   va_start(args, pcFormat);
-  fputs("DRAVAnalyser: ", stderr);
+  fprintf(stderr, "%s: ", g_pcProgramName);
   vfprintf(stderr, pcFormat, args);
   fputc('\n', stderr);
   va_end(args);
