@@ -948,15 +948,5 @@ TEST_P(Hostile, EndsWithItsMessageAndStatus)
   }
 }
 
-std::string caseName(const testing::TestParamInfo<HostileCase>& rcInfo)
-{
-  std::string strName = rcInfo.param.pcName;
-  for (char& c : strName)
-  {
-    c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  }
-  return strName;
-}
-
-INSTANTIATE_TEST_SUITE_P(Inputs, Hostile, testing::ValuesIn(hostileCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Inputs, Hostile, testing::ValuesIn(hostileCases()), rowName<HostileCase>);
 } // namespace

@@ -310,15 +310,6 @@ TEST_P(InspectCheck, FlagsItsMistakeOnALineOfItsOwn)
   EXPECT_FALSE(cFolder.exists(decisionsName(1)));
 }
 
-std::string caseName(const testing::TestParamInfo<CheckCase>& rcInfo)
-{
-  std::string strName = rcInfo.param.pcName;
-  for (char& c : strName)
-  {
-    c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  }
-  return strName;
-}
-
-INSTANTIATE_TEST_SUITE_P(Mistakes, InspectCheck, testing::ValuesIn(checkCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Mistakes, InspectCheck, testing::ValuesIn(checkCases()),
+                         rowName<CheckCase>);
 } // namespace

@@ -1,6 +1,7 @@
 #ifndef DRAV_SUPPORT_EXPECTATIONS_H
 #define DRAV_SUPPORT_EXPECTATIONS_H
 
+#include <cctype>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -45,6 +46,18 @@ inline void expectInspectLists(const TempFolder&               rcFolder,
   const RunResult cResult = runInspect(rcFolder, {"cfg.txt"});
   EXPECT_EQ(cResult.iSignal, 0);
   EXPECT_EQ(listsOfTable(readTable(cResult.strOut)), astrLists) << cResult.strOut;
+}
+
+// The name of a table's row as GoogleTest takes it for a test's name: its
+// letters and digits, '_' for every other character.
+template <typename Case> std::string rowName(const testing::TestParamInfo<Case>& rcInfo)
+{
+  std::string strName = rcInfo.param.pcName;
+  for (char& c : strName)
+  {
+    c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  }
+  return strName;
 }
 
 // fCheck on every generated scenario, written into a folder of its own,
