@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # CI: a Release build installed with `cmake --install --prefix` into a temporary prefix must hold
-# both programs and both manual pages, and the pages must render with man -l and groff without a
-# single warning. The build is configured as on a machine without GoogleTest: it must still make
-# both programs, and say so in one line.
+# the three programs and their manual pages, and the pages must render with man -l and groff
+# without a single warning. The build is configured as on a machine without GoogleTest: it must
+# still make the programs, and say so in one line.
 #   bash .ci/check-install.sh            (keeps nothing: build and prefix live in a temporary folder)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,7 +44,7 @@ bindir=${bindir:-bin}
 mandir=$(sed -n 's/^CMAKE_INSTALL_MANDIR:PATH=//p' "$build/CMakeCache.txt")
 mandir=${mandir:-share/man}
 
-for program in DRAVAnalyser samplediff; do
+for program in DRAVAnalyser DRAVInspect samplediff; do
   if [ -x "$prefix/$bindir/$program" ]; then
     echo "ok: $bindir/$program installed"
   else
@@ -81,4 +81,4 @@ if [ "$failures" -ne 0 ]; then
   echo "check-install: $failures check(s) failed" >&2
   exit 1
 fi
-echo "check-install: both programs and both manual pages installed; the pages render cleanly"
+echo "check-install: the three programs and their manual pages installed; the pages render cleanly"

@@ -94,6 +94,17 @@ void checkLabelled(const std::string& strRead, const std::string& strLabelled,
              printable(strRead) + " became " + printable(strLabelled));
 }
 
+// A refusal says on standard error which line of the file it refuses, in
+// one line; a value or a list that passes says nothing.
+void checkDetail(const std::string& strErr, bool bRefused)
+{
+  FUZZ_CHECK(bRefused ? strErr.rfind("DRAVAnalyser: config file \"", 0) == 0 &&
+                            strErr.find("\", line ") != std::string::npos &&
+                            strErr.find('\n') == strErr.size() - 1
+                      : strErr.empty(),
+             printable(strErr));
+}
+
 // init refuses a decision list that is also another file of the run, by
 // its own check on the labelled names; a refusal is one line about a list.
 bool listClashes(const ParametersProbe& rcRead, const std::string& strPath,
@@ -112,9 +123,11 @@ bool listClashes(const ParametersProbe& rcRead, const std::string& strPath,
   }
   ParametersProbe cLabelled;
   cLabelled.set(rcRead.frameNum(), rcRead.inFps(), acLayers);
-  OutputCapture     cOutput(false);
-  const bool        bClash = cLabelled.xCheckFileRoles(strPath.c_str()) != Err::m_nOK;
-  const std::string strOut = cOutput.out();
+  OutputCapture cOutput(true);
+  const bool    bClash = cLabelled.checkFileRoles(strPath.c_str()) != Err::m_nOK;
+  FUZZ_CHECK(cOutput.out().empty(), "the check prints nothing itself");
+  checkDetail(cOutput.err(), bClash);
+  const std::string strOut = cLabelled.message();
   FUZZ_CHECK(bClash == (strOut.rfind("Decision list of layer ", 0) == 0 &&
                         strOut.find('\n') == strOut.size() - 1),
              printable(strOut));
@@ -167,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   FUZZ_CHECK(pFile != nullptr, strPath);
   const ErrVal nRead = cRead.xReadConfigFile(pFile);
   fclose(pFile);
-  // init would end the process with status 1 here; nothing more to run.
+  // The run ends with status 1 here; nothing more to run.
   if (nRead != Err::m_nOK)
   {
     FUZZ_CHECK(nRead == Err::m_nERR, std::to_string(nRead));
@@ -175,9 +188,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   }
   checkNames(cRead, strConfig.find('\0') != std::string::npos);
 
-  OutputCapture     cCheckOutput(false);
-  const ErrVal      nCheck = cRead.xCheck();
-  const std::string strCheckOut = cCheckOutput.out();
+  OutputCapture cCheckOutput(true);
+  const ErrVal  nCheck = cRead.checkValues();
+  FUZZ_CHECK(cCheckOutput.out().empty(), "the checks print nothing themselves");
+  checkDetail(cCheckOutput.err(), nCheck != Err::m_nOK);
+  const std::string strCheckOut = cRead.message();
   if (nCheck != Err::m_nOK)
   {
     FUZZ_CHECK(nCheck == Err::m_nERR, std::to_string(nCheck));

@@ -163,9 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   // a debug build on a read error.
   AnalyserProbe cAnalyser(&cParameters);
   FUZZ_CHECK(cAnalyser.xInitData() == Err::m_nOK, "tables allocated");
-  OutputCapture     cOutput(false);
-  const ErrVal      nRead = cAnalyser.xReadData();
-  const std::string strOut = cOutput.out();
+  OutputCapture cOutput(false);
+  const ErrVal  nRead = cAnalyser.xReadData();
+  FUZZ_CHECK(cOutput.out().empty(), "the reading prints nothing itself");
+  const std::string strOut = cAnalyser.message();
 
   const reference::ReadOutcome cExpected = modelRead(rcLayout, astrParts);
   FUZZ_CHECK((nRead == Err::m_nOK) == cExpected.bOK, std::to_string(nRead));

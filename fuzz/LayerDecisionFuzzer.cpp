@@ -12,7 +12,8 @@
 // the full table's choice, and an exhaustive search over small instances
 // finds no better price and no tie that an earlier picture should have lost.
 // The debug build, where a refusal aborts, runs only the layers the model
-// decides.
+// decides. DRAVInspect's table on the same tables must give the model's
+// lists, budgets, halvings, warnings and sums, in both builds.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -20,8 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "DecisionTable.h"
 #include "FullTableKnapsack.h"
 #include "FuzzSupport.h"
+#include "InspectTable.h"
 #include "Probes.h"
 #include "ReferenceModel.h"
 #include "Scenario.h"
@@ -371,6 +374,66 @@ void checkKnapsacks(const Run& rcRun, const reference::RunOutcome& rcModel,
     checkByExhaustion(rcLayer.cInstance, rcLayer.aiChosen, strWhere);
   }
 }
+
+// ----- the companion
+
+void compareSummary(const TableRow& rcSummary, const reference::LayerOutcome& rcLayer,
+                    const std::string& strWhere)
+{
+  FUZZ_CHECK(!rcSummary.empty(), "a summary row: " + strWhere);
+  const reference::Instance& rcInstance = rcLayer.cInstance;
+  FUZZ_CHECK(rcSummary.at("budget") == std::to_string(rcLayer.iBudget) &&
+                 rcSummary.at("capacity") == std::to_string(rcInstance.iCapacity) &&
+                 rcSummary.at("shift") == std::to_string(rcInstance.iShift) &&
+                 rcSummary.at("warning") == (rcLayer.bTooTight ? "1" : "0"),
+             "budget, capacity, halvings and warning: " + strWhere);
+  FUZZ_CHECK(rcSummary.at("with_ma") == std::to_string(rcLayer.llWithMA) &&
+                 rcSummary.at("without_ma") == std::to_string(rcLayer.llWithoutMA),
+             "the report's sums: " + strWhere);
+}
+
+// DRAVInspect's table from the same tables, through the analyser's steps
+// that print nothing: it runs the layer the model refuses too, in both
+// builds, and stops there with one detail line on standard error. Its
+// decisions are the lists of the layers the model decides.
+void checkCompanion(const Run& rcRun, const reference::RunOutcome& rcModel,
+                    const std::string& strRun)
+{
+  ParametersProbe cParameters;
+  AnalyserProbe   cAnalyser(&cParameters);
+  loadRun(cParameters, cAnalyser, rcRun);
+  const std::string strPath = privateFile("table.tsv");
+  FILE*             pTable = fopen(strPath.c_str(), "w");
+  FUZZ_CHECK(pTable != nullptr, strPath);
+  OutputCapture cOutput(true);
+  const bool    bOK = writeDecisionTable(pTable, cAnalyser, cParameters) == Err::m_nOK;
+  fclose(pTable);
+  const std::string strErr = cOutput.err();
+  FUZZ_CHECK(cOutput.out().empty(), "the table goes to its own stream: " + strRun);
+  FUZZ_CHECK(bOK == rcModel.bOK, "the table stops exactly at a refused layer: " + strRun);
+  FUZZ_CHECK(strErr.empty() == rcModel.bOK &&
+                 (strErr.empty() || strErr.find('\n') == strErr.size() - 1),
+             "one detail line for a refusal: " + printable(strErr) + "\n" + strRun);
+
+  // A layer refused while it is carried forward has printed its report, and
+  // keeps its rows as well.
+  const std::vector<TableRow>    acRows = readTable(readFile(strPath));
+  const std::vector<std::string> astrLists = listsOfTable(acRows);
+  size_t                         uiReported = 0;
+  for (const reference::LayerOutcome& rcLayer : rcModel.acLayers)
+  {
+    uiReported += rcLayer.strOut.find(" Layer : ") != std::string::npos ? 1 : 0;
+  }
+  FUZZ_CHECK(astrLists.size() == uiReported, "a layer's rows exactly with its report: " + strRun);
+  for (size_t uiLayer = 1; uiLayer <= uiReported; uiLayer++)
+  {
+    const reference::LayerOutcome& rcLayer = rcModel.acLayers[uiLayer - 1];
+    const std::string strWhere = "companion, layer " + std::to_string(uiLayer) + "\n" + strRun;
+    FUZZ_CHECK(!rcLayer.bDecided || astrLists[uiLayer - 1] == rcLayer.strList,
+               printable(astrLists[uiLayer - 1]) + "\n" + strWhere);
+    compareSummary(summaryOfLayer(acRows, static_cast<int>(uiLayer)), rcLayer, strWhere);
+  }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
@@ -392,7 +455,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   ParametersProbe cParameters;
   AnalyserProbe   cAnalyser(&cParameters);
   loadRun(cParameters, cAnalyser, cRun);
-  OutputCapture     cOutput(false);
+  // A refused layer says why on standard error too.
+  OutputCapture     cOutput(true);
   const bool        bOK = runProduct(cAnalyser, cModel);
   const std::string strOut = cOutput.out();
 
@@ -403,5 +467,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   compareTables(cAnalyser, cRun, cModel, strRun);
   compareLists(cRun, cModel, strRun);
   checkKnapsacks(cRun, cModel, strRun);
+  checkCompanion(cRun, cModel, strRun);
   return 0;
 }

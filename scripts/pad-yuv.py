@@ -8,7 +8,7 @@ is refused. This writes, for each FILE, NAME_ROWS.yuv (NAME being FILE without i
 extension) whose frames have ROWS luma rows: more rows than HEIGHT repeat the last row of each
 plane (padding keeps every sample), fewer drop the last rows (cropping drops whatever differs
 there). ROWS must be even; for samplediff, a multiple of 16. Bytes after the last whole frame
-are dropped, as samplediff never compares them.
+are dropped, as samplediff never compares them, and a line on standard error says how many.
 
     scripts/pad-yuv.py 1920 1080 1088 decoded.yuv reference.yuv
     samplediff 1920 1088 decoded_1088.yuv reference_1088.yuv
@@ -53,8 +53,11 @@ def main(argv):
         except OSError as error:
             sys.stderr.write("%s: %s\n" % (argv[0], error))
             return 1
-        print("%s -> %s (%d frame(s) of %d x %d)"
-              % (name, target, len(data) // (width * height * 3 // 2), width, rows))
+        frame = width * height * 3 // 2
+        print("%s -> %s (%d frame(s) of %d x %d)" % (name, target, len(data) // frame, width, rows))
+        if len(data) % frame:
+            sys.stderr.write("%s: the last %d bytes are no whole frame of %d x %d and are dropped\n"
+                             % (name, len(data) % frame, width, height))
     return 0
 
 

@@ -114,8 +114,15 @@ TEST(DataFiles, ReadFaultsEndTheInitialisation)
        ", value 2 on line 1: \"\\x00\" is no decimal integer"},
       {"a token of 50 bytes is cut at 40", 1, false, "21 " + strLong, strReadError,
        ", value 2 on line 1: \"" + strLong.substr(0, 40) + "\"... is no decimal integer"},
+      // Layer 0 brings 30 bits; the second value takes layer 1's anchor past 2^31 - 1.
       {"anchor bits beyond 32 bits", 1, true, "2147483000 2147483000",
-       "\nAnchor bits of layer 1 leave the 32-bit range\n", ""},
+       "\nAnchor bits of layer 1 leave the 32-bit range\n",
+       ", value 2 on line 1: the anchor bits of layer 1 reach 4294966030, outside the 32-bit "
+       "range"},
+      {"anchor bits beyond 32 bits from a value on a later line", 1, true,
+       "2147483000\n\n  2147483000\n", "\nAnchor bits of layer 1 leave the 32-bit range\n",
+       ", value 2 on line 3: the anchor bits of layer 1 reach 4294966030, outside the 32-bit "
+       "range"},
   };
   for (const auto& rcCase : acCases)
   {
@@ -127,10 +134,7 @@ TEST(DataFiles, ReadFaultsEndTheInitialisation)
     writeScenario(cFolder, cScenario);
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
     EXPECT_EQ(cResult.strOut, BANNER + rcCase.strExpectedOut);
-    expectFailedCheck(cResult, 252,
-                      rcCase.strWhere.empty()
-                          ? ""
-                          : dataDetail(rcCase.uiLayer, rcCase.bWithFile, rcCase.strWhere));
+    expectFailedCheck(cResult, 252, dataDetail(rcCase.uiLayer, rcCase.bWithFile, rcCase.strWhere));
   }
 }
 

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "Expectations.h"
+#include "GeneratedScenarios.h"
 #include "LoadedScenario.h"
 #include "ModelOfScenario.h"
+#include "PictureRule.h"
 
 namespace
 {
@@ -222,6 +224,79 @@ std::vector<DecisionCase> decisionCases()
   };
 }
 
+TEST(PictureRule, ClassWeightPriceAndBits)
+{
+  // Pairs are (with, without) inter-layer prediction; the layer below's as
+  // carried forward. Bits are (with MA, without MA) as the picture will be coded.
+  const struct
+  {
+    const char*  pcName;
+    bool         bShared;
+    Int          aiPair[2];
+    Int          aiLower[2];
+    PictureClass eClass;
+    PictureBits  cKeeps;
+    PictureBits  cDrops;
+  } acCases[] = {
+      // No picture below: its own bits in both sums, whatever it needs without.
+      {"not shared", false, {500, 300}, {1000, 1000}, PICTURE_NOT_SHARED, {500, 500}, {500, 500}},
+      {"fewer bits without",
+       true,
+       {800, 700},
+       {1000, 1000},
+       PICTURE_FREE_TO_DROP,
+       {1800, 1800},
+       {1700, 700}},
+      {"the same bits without",
+       true,
+       {900, 900},
+       {1000, 1000},
+       PICTURE_FREE_TO_DROP,
+       {1900, 1900},
+       {1900, 900}},
+      // 300 extra bits against a chain of 300 below: equality keeps prediction.
+      {"extra bits equal to the chain below",
+       true,
+       {500, 800},
+       {300, 300},
+       PICTURE_COSTS_MORE,
+       {800, 800},
+       {1100, 800}},
+      {"extra bits above the chain below",
+       true,
+       {500, 900},
+       {300, 300},
+       PICTURE_COSTS_MORE,
+       {800, 800},
+       {1200, 900}},
+      // The chain below is slot 1: a slot 0 of 5000 does not make it a candidate.
+      {"chain below from slot 1",
+       true,
+       {500, 800},
+       {5000, 300},
+       PICTURE_COSTS_MORE,
+       {5500, 800},
+       {5800, 800}},
+      {"candidate", true, {800, 1100}, {1000, 1000}, PICTURE_CANDIDATE, {1800, 1800}, {2100, 1100}},
+  };
+  for (const auto& rcCase : acCases)
+  {
+    SCOPED_TRACE(rcCase.pcName);
+    EXPECT_EQ(classifyPicture(rcCase.bShared, rcCase.aiPair, rcCase.aiLower), rcCase.eClass);
+    const PictureBits cKeeps = pictureBits(rcCase.bShared, false, rcCase.aiPair, rcCase.aiLower);
+    const PictureBits cDrops = pictureBits(rcCase.bShared, true, rcCase.aiPair, rcCase.aiLower);
+    EXPECT_EQ(cKeeps.llWithMA, rcCase.cKeeps.llWithMA);
+    EXPECT_EQ(cKeeps.llWithoutMA, rcCase.cKeeps.llWithoutMA);
+    EXPECT_EQ(cDrops.llWithMA, rcCase.cDrops.llWithMA);
+    EXPECT_EQ(cDrops.llWithoutMA, rcCase.cDrops.llWithoutMA);
+  }
+  // Weight: the extra bits; price: the chain below less them.
+  const Int aiPair[2] = {800, 1100};
+  const Int aiLower[2] = {1000, 1000};
+  EXPECT_EQ(candidateWeight(aiPair), 300);
+  EXPECT_EQ(candidatePrice(aiPair, aiLower), 700);
+}
+
 TEST(LayerDecision, WorkedCasesReportAndWriteTheirLists)
 {
   for (const DecisionCase& rcCase : decisionCases())
@@ -238,6 +313,7 @@ TEST(LayerDecision, WorkedCasesReportAndWriteTheirLists)
           << "layer " << uiLayer;
     }
     EXPECT_FALSE(cFolder.exists(decisionsName(0)));
+    expectInspectLists(cFolder, rcCase.astrExpectedLists);
   }
 }
 
@@ -286,69 +362,23 @@ TEST(LayerDecision, SixLayersAreDecidedInOrder)
   {
     EXPECT_EQ(cFolder.read(decisionsName(uiLayer)), "0\n1\n") << uiLayer;
   }
-}
-// Scenarios too large to work out by hand: three to six layers at mixed
-// rates over some dozens of frames, many candidates, scaling in the larger
-// ones. A fixed generator, so that a failure reruns the same scenario.
-std::vector<Scenario> generatedScenarios()
-{
-  unsigned   uiState = 12345;
-  const auto next = [&uiState](unsigned uiBound)
-  {
-    uiState = uiState * 1103515245u + 12345u;
-    return (uiState >> 8) % uiBound;
-  };
-  const char* const     apcRatios[] = {"1.0", "1.05", "1.1", "1.25", "1.5", "2.0"};
-  std::vector<Scenario> acScenarios;
-  for (int iScenario = 0; iScenario < 12; iScenario++)
-  {
-    const unsigned        uiLayers = 3 + next(4);
-    const long long       llScale = iScenario % 3 == 2 ? 1000 : 1;
-    std::vector<unsigned> auiFps = {1 + next(2)};
-    while (auiFps.size() < uiLayers)
-    {
-      auiFps.push_back(auiFps.back() * (1 + next(2)));
-    }
-    const unsigned uiInFps = auiFps.back() * (1 + next(2));
-    const unsigned uiFrames = 20 + next(40);
-    Scenario       cScenario{
-        std::to_string(uiLayers), std::to_string(uiFrames), std::to_string(uiInFps), {}};
-    for (unsigned uiFps : auiFps)
-    {
-      Pairs aPairs;
-      for (unsigned uiFrame = 0; uiFrame < uiFrames; uiFrame += uiInFps / uiFps)
-      {
-        const long long llWith = (100 + next(2000)) * llScale;
-        aPairs.emplace_back(llWith, llWith + (static_cast<long long>(next(1500)) - 300) * llScale);
-      }
-      cScenario.acLayers.push_back(
-          layerFromPairs(apcRatios[next(6)], std::to_string(uiFps), aPairs));
-    }
-    acScenarios.push_back(cScenario);
-  }
-  return acScenarios;
+  expectInspectLists(cFolder, std::vector<std::string>(5, "0\n1\n"));
 }
 
 TEST(LayerDecision, LargerScenariosAgreeWithTheReferenceModel)
 {
-  int iScenario = 0;
-  for (const Scenario& rcScenario : generatedScenarios())
-  {
-    SCOPED_TRACE("generated scenario " + std::to_string(iScenario++) + ":\n" +
-                 configText(rcScenario));
-    const ModelRun cModel = modelOfScenario(rcScenario);
-    GTEST_ASSERT_TRUE(cModel.bOK) << cModel.strOut;
-    TempFolder cFolder;
-    writeScenario(cFolder, rcScenario);
-    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
-    expectExit(cResult, 0);
-    EXPECT_EQ(cResult.strOut, BANNER + cModel.strOut);
-    for (size_t uiLayer = 1; uiLayer <= cModel.astrLists.size(); uiLayer++)
-    {
-      EXPECT_EQ(cFolder.read(decisionsName(uiLayer)), cModel.astrLists[uiLayer - 1])
-          << "layer " << uiLayer;
-    }
-  }
+  forEachGeneratedScenario(
+      [](const Scenario&, const ModelRun& rcModel, const TempFolder& rcFolder)
+      {
+        const RunResult cResult = runAnalyser(rcFolder, {"cfg.txt"});
+        expectExit(cResult, 0);
+        EXPECT_EQ(cResult.strOut, BANNER + rcModel.strOut);
+        for (size_t uiLayer = 1; uiLayer <= rcModel.astrLists.size(); uiLayer++)
+        {
+          EXPECT_EQ(rcFolder.read(decisionsName(uiLayer)), rcModel.astrLists[uiLayer - 1])
+              << "layer " << uiLayer;
+        }
+      });
 }
 
 TEST(LayerDecision, BudgetsAndSumsBeyond32BitsAreTurnedAway)
@@ -358,25 +388,32 @@ TEST(LayerDecision, BudgetsAndSumsBeyond32BitsAreTurnedAway)
     const char* pcName;
     Scenario    cScenario;
     std::string strExpectedOut;
+    std::string strExpectedErr; ///< names the ratio's line and the anchor, or the sum
   } acCases[] = {
       {"ratio that is not a number",
        {"2",
         "1",
         "1",
         {layerFromPairs("1.0", "1", {{4, 4}}), layerFromPairs("nan", "1", {{6, 7}})}},
-       "\n Error : The tolerance budget is out of range on layer 1\n"},
+       "\n Error : The tolerance budget is out of range on layer 1\n",
+       configDetail(15, "tolerable ratio nan of layer 1 times its anchor bits 10 gives a budget of "
+                        "nan, outside the 32-bit range")},
       {"infinite ratio",
        {"2",
         "1",
         "1",
         {layerFromPairs("1.0", "1", {{4, 4}}), layerFromPairs("inf", "1", {{6, 7}})}},
-       "\n Error : The tolerance budget is out of range on layer 1\n"},
+       "\n Error : The tolerance budget is out of range on layer 1\n",
+       configDetail(15, "tolerable ratio inf of layer 1 times its anchor bits 10 gives a budget of "
+                        "inf, outside the 32-bit range")},
       {"budget of 2^31 + 0.5",
        {"2",
         "1",
         "1",
         {layerFromPairs("1.0", "1", {{1 << 29, 4}}), layerFromPairs("2.0", "1", {{1 << 29, 7}})}},
-       "\n Error : The tolerance budget is out of range on layer 1\n"},
+       "\n Error : The tolerance budget is out of range on layer 1\n",
+       configDetail(15, "tolerable ratio 2 of layer 1 times its anchor bits 1073741824 gives a "
+                        "budget of 2147483648, outside the 32-bit range")},
       // Debug build: (1 + 2^-16) x (2^31 - 2^15) + 0.5 is exactly 2^31. The
       // release build rounds the product up to 2^31 first; beyond as well.
       {"budget of exactly 2^31",
@@ -385,21 +422,26 @@ TEST(LayerDecision, BudgetsAndSumsBeyond32BitsAreTurnedAway)
         "1",
         {layerFromPairs("1.0", "1", {{2147450780, 4}}),
          layerFromPairs("1.0000152587890625", "1", {{100, 7}})}},
-       "\n Error : The tolerance budget is out of range on layer 1\n"},
+       "\n Error : The tolerance budget is out of range on layer 1\n",
+       // The ratio shown with six digits, the product 2^31 - 0.5 (release: 2^31) as a whole number.
+       configDetail(15, "tolerable ratio 1.00002 of layer 1 times its anchor bits 2147450880 gives "
+                        "a budget of 2147483648, outside the 32-bit range")},
       {"prices that add up beyond 32 bits",
        {"2",
         "2",
         "1",
         {layerFromPairs("1.0", "1", {{5, 2000000000}, {5, 2000000000}}),
          layerFromPairs("1.0", "1", {{10, 20}, {10, 20}})}},
-       "\n Error : The bit sums are out of range on layer 1\n"},
+       "\n Error : The bit sums are out of range on layer 1\n",
+       sumDetail("layer 1", "the knapsack's prices add up to 3999999980")},
       {"report sum beyond 32 bits",
        {"2",
         "2",
         "1",
         {layerFromPairs("1.0", "1", {{5, 2000000000}, {5, 2000000000}}),
          layerFromPairs("1.0", "1", {{0, 2000000000}, {0, 2000000000}})}},
-       "\n Error : The bit sums are out of range on layer 1\n"},
+       "\n Error : The bit sums are out of range on layer 1\n",
+       sumDetail("layer 1", "the bits without MA add up to 4000000000")},
   };
   for (const auto& rcCase : acCases)
   {
@@ -408,7 +450,7 @@ TEST(LayerDecision, BudgetsAndSumsBeyond32BitsAreTurnedAway)
     writeScenario(cFolder, rcCase.cScenario);
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
     EXPECT_EQ(cResult.strOut, BANNER + rcCase.strExpectedOut);
-    expectFailedCheck(cResult, 251);
+    expectFailedCheck(cResult, 251, rcCase.strExpectedErr);
     EXPECT_FALSE(cFolder.exists(decisionsName(1)));
   }
 }

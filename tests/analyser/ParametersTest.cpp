@@ -150,12 +150,6 @@ struct ConfigCase
   std::string strExpectedErr = ""; ///< the detail line on standard error
 };
 
-// The detail line about line iLine of cfg.txt.
-std::string configDetail(int iLine, const std::string& strWhat)
-{
-  return "DRAVAnalyser: config file \"cfg.txt\", line " + std::to_string(iLine) + ": " + strWhat +
-         "\n";
-}
 const std::string CONFIG_ENDS = "the file ends before the line feed of this line";
 
 TEST(Configuration, EachFaultGetsItsMessageAndStatus)
@@ -191,33 +185,46 @@ TEST(Configuration, EachFaultGetsItsMessageAndStatus)
       {"an escape sequence in place of a rate",
        replaced(strValid, "30         input frame rate", "\x1b[2J"), READ_ERROR, 1,
        configDetail(5, "\"\\x1b[2J\" is no decimal integer")},
+      // A refusal names the line of the value, the layer and the rule on standard error:
+      // the layer count on line 3, the frame count on line 4, the input rate on line 5,
+      // then layer L's ratio on line 8 + 7L and its rate on line 9 + 7L.
       {"seven layers, seven blocks", configText(withLayers(twoLayerScenario(), "7", 7)),
-       "Invalidated layer number\n", -1},
+       "Invalidated layer number\n", -1, configDetail(3, "layer count 7 is not 2 to 6")},
       {"one layer", configText(withLayers(twoLayerScenario(), "1", 1)),
-       "Invalidated layer number\n", -1},
+       "Invalidated layer number\n", -1, configDetail(3, "layer count 1 is not 2 to 6")},
       {"no layer", configText(withLayers(twoLayerScenario(), "0", 0)), "Invalidated layer number\n",
-       -1},
+       -1, configDetail(3, "layer count 0 is not 2 to 6")},
       {"frame count 0", configText(withFrameNum(twoLayerScenario(), "0")),
-       "Invalidated frame number\n", -1},
+       "Invalidated frame number\n", -1, configDetail(4, "frame count 0 is not 1 to 16777216")},
       {"frame count -1", configText(withFrameNum(twoLayerScenario(), "-1")),
-       "Invalidated frame number\n", -1},
+       "Invalidated frame number\n", -1,
+       configDetail(4, "frame count 4294967295 is not 1 to 16777216")},
       {"frame count above 2^24", configText(withFrameNum(twoLayerScenario(), "16777217")),
-       "Invalidated frame number\n", -1},
+       "Invalidated frame number\n", -1,
+       configDetail(4, "frame count 16777217 is not 1 to 16777216")},
       {"ratio 0.99", configText(withRatios(twoLayerScenario(), "1.0", "0.99")),
-       "Invalidated tolerable ratio\n", -1},
+       "Invalidated tolerable ratio\n", -1,
+       configDetail(15, "tolerable ratio 0.99 of layer 1 is below 1.0")},
       {"rates 15 then 20", configText(withFps(twoLayerScenario(), "60", {"15", "20"})),
-       "Invalidated fps parameters\n", -1},
+       "Invalidated fps parameters\n", -1,
+       configDetail(16, "frame rate 20 of layer 1 is no multiple of the frame rate 15 of layer 0")},
       {"rates 30 then 15", configText(withFps(twoLayerScenario(), "30", {"30", "15"})),
-       "Invalidated fps parameters\n", -1},
+       "Invalidated fps parameters\n", -1,
+       configDetail(16, "frame rate 15 of layer 1 is below the frame rate 30 of layer 0")},
       {"input 50 over a layer at 15", configText(withFps(twoLayerScenario(), "50", {"15", "15"})),
-       "Invalidated fps parameters\n", -1},
+       "Invalidated fps parameters\n", -1,
+       configDetail(9, "frame rate 15 of layer 0 does not divide the input frame rate 50")},
       {"base layer rate 0", configText(withFps(twoLayerScenario(), "30", {"0", "30"})),
-       "Invalidated fps parameters\n", -1},
+       "Invalidated fps parameters\n", -1,
+       configDetail(9, "frame rate 0 of layer 0 does not divide the input frame rate 30")},
       {"input rate 0", configText(withFps(twoLayerScenario(), "0", {"15", "30"})),
-       "Invalidated fps parameters\n", -1},
+       "Invalidated fps parameters\n", -1,
+       configDetail(5,
+                    "input frame rate 0 is no positive multiple of the frame rate 15 of layer 0")},
       {"lower layer's fault first",
        configText(withFps(withRatios(twoLayerScenario(), "0.5", "1.0"), "60", {"15", "20"})),
-       "Invalidated tolerable ratio\n", -1},
+       "Invalidated tolerable ratio\n", -1,
+       configDetail(8, "tolerable ratio 0.5 of layer 0 is below 1.0")},
   };
   for (const ConfigCase& rcCase : acCases)
   {
@@ -232,7 +239,7 @@ TEST(Configuration, EachFaultGetsItsMessageAndStatus)
     }
     else
     {
-      expectFailedCheck(cResult, 254);
+      expectFailedCheck(cResult, 254, rcCase.strExpectedErr);
     }
     EXPECT_FALSE(cFolder.exists(decisionsName(1))) << "no analyser may run";
   }

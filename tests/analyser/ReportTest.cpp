@@ -126,6 +126,9 @@ TEST(Output, EverythingPrintedReachesARedirectedStandardOutput)
   const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, cFolder.file("out.txt"));
   EXPECT_EQ(cFolder.read("out.txt"),
             BANNER + std::string("\n Error : The tolerance budget is out of range on layer 1\n"));
-  expectFailedCheck(cResult, 251);
+  expectFailedCheck(cResult, 251,
+                    configDetail(15,
+                                 "tolerable ratio nan of layer 1 times its anchor bits 10 gives "
+                                 "a budget of nan, outside the 32-bit range"));
 }
 } // namespace

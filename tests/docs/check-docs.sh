@@ -2,18 +2,18 @@
 # Checks that the program output quoted in README.md and in the manual pages is what the built
 # programs print, so that the documents cannot drift from the code.
 #
-#   check-docs.sh report      SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR
+#   check-docs.sh report      SOURCE_DIR DRAVANALYSER DRAVINSPECT SAMPLEDIFF WORK_DIR
 #       DRAVAnalyser on examples/three_layers.cfg, in a fresh copy of examples/: its whole standard
 #       output must equal the README block <!-- example-report --> and the block between the
 #       `.\" example-report` comments of man/DRAVAnalyser.1; its status must be 0. The copy of
 #       examples/three_layers.cfg in the manual page (`.\" three-layers-cfg`) and the README's copy
 #       of examples/two_layers.cfg (<!-- two-layers-cfg -->) must equal the files.
-#   check-docs.sh transcripts SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR
+#   check-docs.sh transcripts SOURCE_DIR DRAVANALYSER DRAVINSPECT SAMPLEDIFF WORK_DIR
 #       In a fresh copy of examples/ (with scripts/ beside it), for README.md and then each
 #       docs/*.md in turn: runs its <!-- samplediff-setup --> sh blocks in order, then its
 #       <!-- transcript --> blocks; then the `.\" samplediff-lines` block of man/samplediff.1;
-#       with both programs on PATH.
-#   check-docs.sh plot        SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR
+#       with the three programs on PATH.
+#   check-docs.sh plot        SOURCE_DIR DRAVANALYSER DRAVINSPECT SAMPLEDIFF WORK_DIR
 #       DRAVAnalyser on the example, then scripts/plot-layer.sh for layer 1 as the README shows it:
 #       the picture must hold one mark per line of the decision list, as must the committed
 #       examples/l1_decisions.svg that the README shows; the committed examples/sweep_l1.svg must
@@ -27,8 +27,9 @@ set -eu
 mode=$1
 src=$(cd "$2" && pwd)
 analyser=$3
-samplediff=$4
-work=$5
+inspect=$4
+samplediff=$5
+work=$6
 
 failures=0
 fail() {
@@ -93,7 +94,7 @@ cp "$src/examples/three_layers.cfg" "$src/examples/two_layers.cfg" "$work/exampl
 cp -R "$src/scripts" "$work/scripts"
 cp "$src"/examples/bits/l[0-9]_with_ilp.txt "$src"/examples/bits/l[0-9]_without_ilp.txt \
   "$work/examples/bits/"
-bindirs=$(cd "$(dirname "$analyser")" && pwd):$(cd "$(dirname "$samplediff")" && pwd)
+bindirs=$(cd "$(dirname "$analyser")" && pwd):$(cd "$(dirname "$inspect")" && pwd):$(cd "$(dirname "$samplediff")" && pwd)
 
 case "$mode" in
 report)
@@ -151,8 +152,8 @@ plot)
   grep -qF '![' "$src/README.md" && grep -qF '(examples/l1_decisions.svg)' "$src/README.md" ||
     fail "README.md does not show examples/l1_decisions.svg"
   (cd "$work/examples" && "$analyser" three_layers.cfg >report.txt) || fail "DRAVAnalyser failed"
-  (cd "$work/examples" && sh "$src/scripts/plot-layer.sh" three_layers.cfg 1 l1_decisions.svg) ||
-    fail "the plotting script failed"
+  (cd "$work/examples" && PATH="$bindirs:$PATH" sh "$src/scripts/plot-layer.sh" three_layers.cfg 1 \
+    l1_decisions.svg) || fail "the plotting script failed"
   dropped=$(wc -l <"$work/examples/l1_decisions.txt")
   [ "$dropped" -gt 0 ] || fail "layer 1 of the example drops nothing: the check would be empty"
   # gnuplot draws each mark as a <use> of its point symbol; the legend shows one more.
@@ -168,12 +169,15 @@ plot)
       fail "$picture has $marks marks, expected $dropped dropped pictures and one in the legend"
     fi
     for title in "with inter-layer prediction" "without inter-layer prediction" \
-      "Layer 1 of three_layers.cfg: $dropped of its 75 pictures shared with layer 0"; do
+      "Bits per picture, layer 1 of three_layers.cfg" "Why, layer 1 of three_layers.cfg" \
+      "dropped: $dropped of the 75 pictures shared with layer 0" \
+      "dropped: free to drop, on the top edge" "kept: costs more than it saves, on the bottom edge"; do
       grep -qF "$title" "$picture" || fail "$picture lacks the text \"$title\""
     done
   done
   # The sweep from 1.00 to 1.20 in steps of 0.01 runs 21 ratios: one point each on its two
-  # curves of bits (pt 7, pt 5) and on its curve of dropped pictures (pt 9), plus the legend's.
+  # curves of bits (pt 7, pt 5) and on its curve of dropped pictures (pt 9), plus the legend's;
+  # the example's layer 1 is never too tight, so its ring (pt 6) is in the legend alone.
   command='../scripts/sweep-ratio.sh three_layers.cfg 1 1.00 1.20 0.01 sweep_l1.svg'
   grep -qF "(cd examples && $command)" "$src/README.md" ||
     fail "README.md does not show the command (cd examples && $command)"
@@ -186,12 +190,15 @@ plot)
       fail "examples/sweep_l1.svg has $points $symbol points, expected 21 ratios and one in the legend"
     fi
   done
-  if (cd "$work/examples" && sh "$src/scripts/plot-layer.sh" three_layers.cfg 0 >/dev/null 2>&1); then
+  rings=$(grep -c "xlink:href='#gpPt5' transform" "$src/examples/sweep_l1.svg" || true)
+  [ "$rings" -eq 1 ] || fail "examples/sweep_l1.svg rings $((rings - 1)) ratios as too tight, expected none"
+  if (cd "$work/examples" && PATH="$bindirs:$PATH" sh "$src/scripts/plot-layer.sh" three_layers.cfg 0 \
+    >/dev/null 2>&1); then
     fail "the plotting script drew the base layer, which has no decisions"
   fi
   ;;
 *)
-  echo "usage: $0 report|transcripts|plot SOURCE_DIR DRAVANALYSER SAMPLEDIFF WORK_DIR" >&2
+  echo "usage: $0 report|transcripts|plot SOURCE_DIR DRAVANALYSER DRAVINSPECT SAMPLEDIFF WORK_DIR" >&2
   exit 2
   ;;
 esac

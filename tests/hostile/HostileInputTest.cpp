@@ -55,14 +55,18 @@ struct HostileCase
 const std::string READ_ERROR = "\n\nError while reading from config file \"cfg.txt\"\n\n";
 const std::string DATA_ERROR = "\nError when reading input files\n";
 
-// The analyser's detail line about line iLine of cfg.txt.
-std::string configDetail(int iLine, const std::string& strWhat)
-{
-  return "DRAVAnalyser: config file \"cfg.txt\", line " + std::to_string(iLine) + ": " + strWhat +
-         "\n";
-}
 const std::string CONFIG_ENDS = "the file ends before the line feed of this line";
 const std::string OUTSIDE_32_BITS = "the number is outside the 32-bit range";
+const std::string OUTSIDE = "outside the 32-bit range";
+// The detail line of a list refused for being another file of the run: the
+// other file's role and name, and whether writing would overwrite an input
+// or replace a list written before.
+std::string listRefused(int iLine, const std::string& strRole, const std::string& strName,
+                        const char* pcEffect)
+{
+  return configDetail(iLine, "a decision list may not be " + strRole + " \"" + strName +
+                                 "\": writing the list would " + pcEffect + " it");
+}
 
 // The analyser's detail line about a bit count file: "l<i>_with.txt" or
 // "l<i>_without.txt", then what follows the file's description.
@@ -341,7 +345,7 @@ std::vector<HostileCase> hostileCases()
        writes(withBlocks(withHeader(cValid, "7", "4", "30"), 7)),
        {"cfg.txt"},
        "Invalidated layer number\n",
-       "",
+       configDetail(3, "layer count 7 is not 2 to 6"),
        FAILED_CHECK,
        254},
       {"analyser: frame count -1",
@@ -349,7 +353,7 @@ std::vector<HostileCase> hostileCases()
        writes(withHeader(cValid, "2", "-1", "30")),
        {"cfg.txt"},
        "Invalidated frame number\n",
-       "",
+       configDetail(4, "frame count 4294967295 is not 1 to 16777216"),
        FAILED_CHECK,
        254},
       {"analyser: frame count 2^24 + 1",
@@ -357,7 +361,7 @@ std::vector<HostileCase> hostileCases()
        writes(withHeader(cValid, "2", "16777217", "30")),
        {"cfg.txt"},
        "Invalidated frame number\n",
-       "",
+       configDetail(4, "frame count 16777217 is not 1 to 16777216"),
        FAILED_CHECK,
        254},
       {"analyser: zero base-layer rate",
@@ -365,7 +369,7 @@ std::vector<HostileCase> hostileCases()
        writes(withRates(cValid, "0", "30")),
        {"cfg.txt"},
        "Invalidated fps parameters\n",
-       "",
+       configDetail(9, "frame rate 0 of layer 0 does not divide the input frame rate 30"),
        FAILED_CHECK,
        254},
       {"analyser: zero enhancement-layer rate",
@@ -373,7 +377,7 @@ std::vector<HostileCase> hostileCases()
        writes(withRates(cValid, "15", "0")),
        {"cfg.txt"},
        "Invalidated fps parameters\n",
-       "",
+       configDetail(16, "frame rate 0 of layer 1 is below the frame rate 15 of layer 0"),
        FAILED_CHECK,
        254},
       {"analyser: zero input rate",
@@ -381,7 +385,8 @@ std::vector<HostileCase> hostileCases()
        writes(withHeader(cValid, "2", "4", "0")),
        {"cfg.txt"},
        "Invalidated fps parameters\n",
-       "",
+       configDetail(5,
+                    "input frame rate 0 is no positive multiple of the frame rate 15 of layer 0"),
        FAILED_CHECK,
        254},
       {"analyser: configuration file is a folder",
@@ -479,7 +484,8 @@ std::vector<HostileCase> hostileCases()
        writes(withLayer(cValid, 0, ScenarioLayer{"1.0", "15", "2147483000 2147483000", "1 1"})),
        {"cfg.txt"},
        "\nAnchor bits of layer 0 leave the 32-bit range\n",
-       "",
+       dataDetail(0, true,
+                  ", value 2 on line 1: the anchor bits of layer 0 reach 4294966000, " + OUTSIDE),
        FAILED_CHECK,
        252},
 
@@ -503,7 +509,9 @@ std::vector<HostileCase> hostileCases()
        writes(onePicture("nan", {4, 4}, {6, 7})),
        {"cfg.txt"},
        "\n Error : The tolerance budget is out of range on layer 1\n",
-       "",
+       configDetail(15, "tolerable ratio nan of layer 1 times its anchor bits 10 gives a budget of "
+                        "nan, " +
+                            OUTSIDE),
        FAILED_CHECK,
        251},
       {"analyser: infinite ratio",
@@ -511,7 +519,9 @@ std::vector<HostileCase> hostileCases()
        writes(onePicture("inf", {4, 4}, {6, 7})),
        {"cfg.txt"},
        "\n Error : The tolerance budget is out of range on layer 1\n",
-       "",
+       configDetail(15, "tolerable ratio inf of layer 1 times its anchor bits 10 gives a budget of "
+                        "inf, " +
+                            OUTSIDE),
        FAILED_CHECK,
        251},
       {"analyser: budget of 2^31",
@@ -519,7 +529,10 @@ std::vector<HostileCase> hostileCases()
        writes(onePicture("2.0", {1 << 29, 4}, {1 << 29, 7})),
        {"cfg.txt"},
        "\n Error : The tolerance budget is out of range on layer 1\n",
-       "",
+       // 2^29 + 2^29 anchor bits, times 2.
+       configDetail(15, "tolerable ratio 2 of layer 1 times its anchor bits 1073741824 gives a "
+                        "budget of 2147483648, " +
+                            OUTSIDE),
        FAILED_CHECK,
        251},
       {"analyser: knapsack prices beyond 32 bits",
@@ -531,7 +544,8 @@ std::vector<HostileCase> hostileCases()
                         layerFromPairs("1.0", "1", {{10, 20}, {10, 20}})}}),
        {"cfg.txt"},
        "\n Error : The bit sums are out of range on layer 1\n",
-       "",
+       // Two candidates of weight 10 save 2,000,000,000 - 10 each.
+       sumDetail("layer 1", "the knapsack's prices add up to 3999999980"),
        FAILED_CHECK,
        251},
       {"analyser: report sum beyond 32 bits",
@@ -543,7 +557,8 @@ std::vector<HostileCase> hostileCases()
                         layerFromPairs("1.0", "1", {{0, 2000000000}, {0, 2000000000}})}}),
        {"cfg.txt"},
        "\n Error : The bit sums are out of range on layer 1\n",
-       "",
+       // Both pictures keep prediction and stand on 2,000,000,000 bits below.
+       sumDetail("layer 1", "the bits without MA add up to 4000000000"),
        FAILED_CHECK,
        251},
       // Picture 0 of layer 1 stands on 2,000,000,000 bits of the base layer;
@@ -560,7 +575,8 @@ std::vector<HostileCase> hostileCases()
        "\n Warning : The constrain is too tight on layer 1\n" +
            reportText(1, 1200000010, "100.00", 1200000010, "100.00", 200000010, "16.67") +
            "\n Error : The bit sums are out of range on layer 1\n",
-       "",
+       sumDetail("layer 1, frame index 0",
+                 "the bits of this and the lower layers add up to 2200000000"),
        FAILED_CHECK,
        251},
       // Picture 0 of layer 1 keeps prediction (its one extra bit does not fit
@@ -578,7 +594,8 @@ std::vector<HostileCase> hostileCases()
        {"cfg.txt"},
        reportText(1, 200000000, "100.00", 200000000, "100.00", 1200000000, "600.00") +
            "\n Error : The bit sums are out of range on layer 1\n",
-       "",
+       sumDetail("layer 1, frame index 0",
+                 "the bits of its chain of pictures add up to 2200000000"),
        FAILED_CHECK,
        251},
 
@@ -589,19 +606,29 @@ std::vector<HostileCase> hostileCases()
        writesEdited(cValid, "l1_decisions.txt", "cfg.txt"),
        {"cfg.txt"},
        alsoIs(1, "cfg.txt", "the configuration file", "cfg.txt"),
-       "",
+       listRefused(19, "the configuration file", "cfg.txt", "overwrite"),
        FAILED_CHECK,
        254,
        "",
        "cfg.txt",
        replaced(configText(cValid), "l1_decisions.txt", "cfg.txt")},
+      // White space before a value crosses line ends: the list stands on line 20.
+      {"analyser: list named like the configuration after an empty line",
+       ANALYSER,
+       writesEdited(cValid, "l1_decisions.txt", "\ncfg.txt"),
+       {"cfg.txt"},
+       alsoIs(1, "cfg.txt", "the configuration file", "cfg.txt"),
+       listRefused(20, "the configuration file", "cfg.txt", "overwrite"),
+       FAILED_CHECK,
+       254},
       {"analyser: list named like a bit file of the layer below",
        ANALYSER,
        writesEdited(cValid, "l1_decisions.txt", "l0_with.txt"),
        {"cfg.txt"},
        alsoIs(1, "l0_with.txt", "the bit count file with inter-layer prediction of layer 0",
               "l0_with.txt"),
-       "",
+       listRefused(19, "the bit count file with inter-layer prediction of layer 0", "l0_with.txt",
+                   "overwrite"),
        FAILED_CHECK,
        254,
        "",
@@ -613,7 +640,8 @@ std::vector<HostileCase> hostileCases()
        {"cfg.txt"},
        alsoIs(1, "./l1_without.txt", "the bit count file without inter-layer prediction of layer 1",
               "l1_without.txt"),
-       "",
+       listRefused(19, "the bit count file without inter-layer prediction of layer 1",
+                   "l1_without.txt", "overwrite"),
        FAILED_CHECK,
        254,
        "",
@@ -624,7 +652,7 @@ std::vector<HostileCase> hostileCases()
        listLinkedTo("cfg.txt", true),
        {"cfg.txt"},
        alsoIs(1, "link.txt", "the configuration file", "cfg.txt"),
-       "",
+       listRefused(19, "the configuration file", "cfg.txt", "overwrite"),
        FAILED_CHECK,
        254,
        "",
@@ -636,7 +664,8 @@ std::vector<HostileCase> hostileCases()
        {"cfg.txt"},
        alsoIs(1, "link.txt", "the bit count file without inter-layer prediction of layer 0",
               "l0_without.txt"),
-       "",
+       listRefused(19, "the bit count file without inter-layer prediction of layer 0",
+                   "l0_without.txt", "overwrite"),
        FAILED_CHECK,
        254,
        "",
@@ -647,7 +676,7 @@ std::vector<HostileCase> hostileCases()
        writesEdited(threeLayerScenario(), "l2_decisions.txt", "l1_decisions.txt"),
        {"cfg.txt"},
        alsoIs(2, "l1_decisions.txt", "the decision list of layer 1", "l1_decisions.txt"),
-       "",
+       listRefused(26, "the decision list of layer 1", "l1_decisions.txt", "replace"),
        FAILED_CHECK,
        254,
        "",
@@ -659,7 +688,7 @@ std::vector<HostileCase> hostileCases()
                    {{"l1_decisions.txt", "new.txt"}, {"l2_decisions.txt", "./new.txt"}}),
        {"cfg.txt"},
        alsoIs(2, "./new.txt", "the decision list of layer 1", "new.txt"),
-       "",
+       listRefused(26, "the decision list of layer 1", "new.txt", "replace"),
        FAILED_CHECK,
        254},
       // The names compared are those the label makes: cfg with .txt.
@@ -668,7 +697,7 @@ std::vector<HostileCase> hostileCases()
        writesEdited(cValid, "l1_decisions.txt", "cfg"),
        {"cfg.txt", ".txt"},
        alsoIs(1, "cfg.txt", "the configuration file", "cfg.txt"),
-       "",
+       listRefused(19, "the configuration file", "cfg.txt", "overwrite"),
        FAILED_CHECK,
        254},
       // Layer 0's list is never written; a null device keeps nothing to lose.
@@ -950,15 +979,5 @@ TEST_P(Hostile, EndsWithItsMessageAndStatus)
   }
 }
 
-std::string caseName(const testing::TestParamInfo<HostileCase>& rcInfo)
-{
-  std::string strName = rcInfo.param.pcName;
-  for (char& c : strName)
-  {
-    c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  }
-  return strName;
-}
-
-INSTANTIATE_TEST_SUITE_P(Inputs, Hostile, testing::ValuesIn(hostileCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Inputs, Hostile, testing::ValuesIn(hostileCases()), rowName<HostileCase>);
 } // namespace

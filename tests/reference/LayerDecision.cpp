@@ -182,7 +182,9 @@ LayerOutcome decideLayer(const Settings& rcSettings, Tables& rcTables, uint32_t 
     return cOutcome;
   }
   Instance& rcInstance = cOutcome.cInstance;
-  long long llLeft = walk(cLayer, static_cast<int32_t>(dBudget), rcInstance);
+  cOutcome.iBudget = static_cast<int32_t>(dBudget);
+  long long llLeft = walk(cLayer, cOutcome.iBudget, rcInstance);
+  cOutcome.bTooTight = llLeft < 0;
   if (llLeft < 0)
   {
     cOutcome.strOut +=
@@ -208,6 +210,8 @@ LayerOutcome decideLayer(const Settings& rcSettings, Tables& rcTables, uint32_t 
   }
 
   const std::pair<long long, long long> cSums = reportSums(cLayer);
+  cOutcome.llWithMA = cSums.first;
+  cOutcome.llWithoutMA = cSums.second;
   if (!fitsInt(static_cast<double>(cSums.first)) || !fitsInt(static_cast<double>(cSums.second)))
   {
     cOutcome.strOut += refusal("bit sums are", uiLayer);

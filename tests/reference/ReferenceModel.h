@@ -87,11 +87,15 @@ struct Instance
 
 struct LayerOutcome
 {
-  std::string          strOut;           ///< warning, report and any refusal, in order
-  bool                 bDecided = false; ///< false: refused, no list written
+  std::string          strOut;            ///< warning, report and any refusal, in order
+  bool                 bDecided = false;  ///< false: refused, no list written
+  int32_t              iBudget = 0;       ///< ratio x anchor bits, rounded as the build rounds it
+  bool                 bTooTight = false; ///< the warning of step 6 was printed
   Instance             cInstance;
-  std::vector<int32_t> aiChosen; ///< the knapsack's answer per candidate
-  std::string          strList;  ///< the decision list file's text
+  std::vector<int32_t> aiChosen;        ///< the knapsack's answer per candidate
+  long long            llWithMA = 0;    ///< the report's sums
+  long long            llWithoutMA = 0; ///< the same
+  std::string          strList;         ///< the decision list file's text
 };
 
 struct RunOutcome

@@ -1,9 +1,14 @@
 #ifndef DRAV_SUPPORT_EXPECTATIONS_H
 #define DRAV_SUPPORT_EXPECTATIONS_H
 
+#include <cctype>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
+#include "GeneratedScenarios.h"
+#include "InspectTable.h"
+#include "ModelOfScenario.h"
 #include "RunAnalyser.h"
 #include "Scenario.h"
 
@@ -31,6 +36,46 @@ inline void expectExit(const RunResult& rcResult, int iStatus, const std::string
   EXPECT_EQ(rcResult.iSignal, 0);
   EXPECT_EQ(rcResult.iExitStatus, iStatus);
   EXPECT_EQ(rcResult.strErr, strDetail);
+}
+
+// DRAVInspect in the folder decides every enhancement layer as the lists
+// say, layer 1 first, each list as DRAVAnalyser writes it.
+inline void expectInspectLists(const TempFolder&               rcFolder,
+                               const std::vector<std::string>& astrLists)
+{
+  const RunResult cResult = runInspect(rcFolder, {"cfg.txt"});
+  EXPECT_EQ(cResult.iSignal, 0);
+  EXPECT_EQ(listsOfTable(readTable(cResult.strOut)), astrLists) << cResult.strOut;
+}
+
+// The name of a table's row as GoogleTest takes it for a test's name: its
+// letters and digits, '_' for every other character.
+template <typename Case> std::string rowName(const testing::TestParamInfo<Case>& rcInfo)
+{
+  std::string strName = rcInfo.param.pcName;
+  for (char& c : strName)
+  {
+    c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  }
+  return strName;
+}
+
+// fCheck on every generated scenario, written into a folder of its own,
+// with the reference model's run of it, under a trace that shows it.
+inline void forEachGeneratedScenario(
+    const std::function<void(const Scenario&, const ModelRun&, const TempFolder&)>& fCheck)
+{
+  int iScenario = 0;
+  for (const Scenario& rcScenario : generatedScenarios())
+  {
+    SCOPED_TRACE("generated scenario " + std::to_string(iScenario++) + ":\n" +
+                 configText(rcScenario));
+    const ModelRun cModel = modelOfScenario(rcScenario);
+    GTEST_ASSERT_TRUE(cModel.bOK) << cModel.strOut;
+    TempFolder cFolder;
+    writeScenario(cFolder, rcScenario);
+    fCheck(rcScenario, cModel, cFolder);
+  }
 }
 
 #endif

@@ -18,14 +18,16 @@ ModelRun modelOfScenario(const Scenario& rcScenario)
   }
   ModelRun                     cRun;
   const reference::ReadOutcome cRead = reference::readData(cSettings, acFiles);
+  cRun.cSettings = cSettings;
+  cRun.cRead = cRead.cTables;
   cRun.strOut = cRead.strOut;
   cRun.bOK = cRead.bOK;
   if (!cRead.bOK)
   {
     return cRun;
   }
-  const reference::RunOutcome cDecided =
-      reference::decideLayers(cSettings, cRead.cTables, reference::thisBuild());
+  cRun.cDecided = reference::decideLayers(cSettings, cRead.cTables, reference::thisBuild());
+  const reference::RunOutcome& cDecided = cRun.cDecided;
   cRun.strOut += cDecided.out();
   cRun.bOK = cDecided.bOK;
   for (const reference::LayerOutcome& rcLayer : cDecided.acLayers)

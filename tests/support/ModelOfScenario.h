@@ -13,6 +13,9 @@ struct ModelRun
   std::string              strOut;    ///< standard output after the banner
   std::vector<std::string> astrLists; ///< layers 1 and up, for the layers decided
   bool                     bOK = true;
+  reference::Settings      cSettings;
+  reference::Tables        cRead;    ///< the tables as the data files gave them
+  reference::RunOutcome    cDecided; ///< every layer decided, and the tables they left
 };
 
 // The scenario's settings and data files through the model, as this build

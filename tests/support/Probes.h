@@ -11,8 +11,6 @@
 // directly instead of through a configuration file.
 struct ParametersProbe : DRAVParameters
 {
-  using DRAVParameters::xCheck;
-  using DRAVParameters::xCheckFileRoles;
   using DRAVParameters::xReadConfigFile;
   using DRAVParameters::xReadLine;
 
@@ -24,6 +22,8 @@ struct ParametersProbe : DRAVParameters
   UInt                   layerNum() const { return m_uiLayerNum; }
   UInt                   frameNum() const { return m_uiFrameNum; }
   UInt                   inFps() const { return m_uiInFps; }
+  /// What init prints on standard output for the last step that failed.
+  const std::string& message() const { return m_cFault.m_strMessage; }
 };
 
 // An analyser on a parameter set that outlives it, whose tables can be read
@@ -45,10 +45,12 @@ public:
   {
     return m_aaaiFrameBits[uiLayer][uiFrame][iSlot];
   }
-  Int  decision(UInt uiLayer, UInt uiFrame) const { return m_aaiDRAVDecision[uiLayer][uiFrame]; }
-  Int  totalBits(UInt uiLayer) const { return m_aiTotalBits[uiLayer]; }
-  void setBits(UInt uiLayer, UInt uiFrame, Int iWith, Int iWithout);
-  void setTotalBits(UInt uiLayer, Int iBits) { m_aiTotalBits[uiLayer] = iBits; }
+  Int decision(UInt uiLayer, UInt uiFrame) const { return m_aaiDRAVDecision[uiLayer][uiFrame]; }
+  Int totalBits(UInt uiLayer) const { return m_aiTotalBits[uiLayer]; }
+  /// What init or go prints on standard output for the last step that failed.
+  const std::string& message() const { return m_cFault.m_strMessage; }
+  void               setBits(UInt uiLayer, UInt uiFrame, Int iWith, Int iWithout);
+  void               setTotalBits(UInt uiLayer, Int iBits) { m_aiTotalBits[uiLayer] = iBits; }
 };
 
 #endif

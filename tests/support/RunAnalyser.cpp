@@ -7,6 +7,11 @@ RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>
   return runProgram(DRAV_ANALYSER_PATH, astrArgs, rcFolder, strStdoutPath, rcLimit, rcHooks);
 }
 
+RunResult runInspect(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs)
+{
+  return runProgram(DRAV_INSPECT_PATH, astrArgs, rcFolder);
+}
+
 std::string analyserLimitUnusable(unsigned long long ullBytes)
 {
   const std::string strReason = addressSpaceLimitUnusable(ullBytes);

@@ -12,6 +12,9 @@ RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>
                       const ChildLimit&  rcLimit = ChildLimit{},
                       const RunHooks&    rcHooks = RunHooks{});
 
+// Runs DRAVInspect of this build in the folder.
+RunResult runInspect(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs);
+
 // Why a run of DRAVAnalyser under an address-space limit of ullBytes tells
 // nothing here ("" where it does): the reasons of addressSpaceLimitUnusable,
 // or a program that cannot even print its usage text under that limit.

@@ -121,3 +121,15 @@ std::string reportText(int iLayer, int iAnchorBits, const std::string& strRequir
         << " Ratio (theoretical bits without MA/anchor bits) : " << strWithoutRatio << "%\n";
   return cText.str();
 }
+
+std::string configDetail(int iLine, const std::string& strWhat, const std::string& strProgram)
+{
+  return strProgram + ": config file \"cfg.txt\", line " + std::to_string(iLine) + ": " + strWhat +
+         "\n";
+}
+
+std::string sumDetail(const std::string& strWhere, const std::string& strSum,
+                      const std::string& strProgram)
+{
+  return strProgram + ": " + strWhere + ": " + strSum + ", outside the 32-bit range\n";
+}

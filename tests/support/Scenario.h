@@ -69,6 +69,15 @@ std::string reportText(int iLayer, int iAnchorBits, const std::string& strRequir
                        const std::string& strWithRatio, int iWithoutMA,
                        const std::string& strWithoutRatio);
 
+// A detail line on standard error about line iLine of cfg.txt.
+std::string configDetail(int iLine, const std::string& strWhat,
+                         const std::string& strProgram = "DRAVAnalyser");
+
+// The detail line of a sum of a layer that leaves 32 bits: strWhere is "layer L"
+// or "layer L, frame index I", strSum names the sum and its value.
+std::string sumDetail(const std::string& strWhere, const std::string& strSum,
+                      const std::string& strProgram = "DRAVAnalyser");
+
 // Text of the assertion report the debug build writes on a failed check.
 extern const char* const ASSERTION_TEXT;
 

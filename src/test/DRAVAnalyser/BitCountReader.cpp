@@ -111,6 +111,13 @@ BitCountReader::Result BitCountReader::xReadValue(Int& riValue)
   return VALUE;
 }
 
+// Counted only when asked: a value holds no line end, so the line of the
+// byte after it is its own.
+UInt BitCountReader::getLineOfLastValue() const
+{
+  return m_uiLinesBefore + 1 + countLineEnds(m_pucBuffer, m_uiPos);
+}
+
 bool BitCountReader::xSkipSpace()
 {
   do

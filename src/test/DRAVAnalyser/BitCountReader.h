@@ -53,6 +53,7 @@ public:
   UInt               getLine() const { return m_uiTokenLine; }          ///< counted from 1
   const TextExcerpt& getExcerpt() const { return m_cExcerpt; }          ///< the failing token
   int                getErrno() const { return m_iErrno; }
+  UInt               getLineOfLastValue() const; ///< the line a value just read ends on
 
 protected:
   // ----- bytes as the conversion sees them in the C locale

@@ -17,11 +17,22 @@ ErrVal DRAVAnalyser::create(DRAVAnalyser*& rpcDRAVAnalyser)
 
 ErrVal DRAVAnalyser::init(DRAVParameters* pcDRAVParameters)
 {
+  const ErrVal nLoaded = m_cFault.tell(load(pcDRAVParameters));
+  // A bit count file that cannot be opened ends the run in both builds.
+  if (m_cFault.m_eCause == CAUSE_INPUT_NOT_OPENED)
+  {
+    return nLoaded;
+  }
+  CHECK_OK(nLoaded);
+  return Err::m_nOK;
+}
+
+ErrVal DRAVAnalyser::load(DRAVParameters* pcDRAVParameters)
+{
   CHECK_TRUE(pcDRAVParameters != nullptr);
   m_pcDRAVParameters = pcDRAVParameters;
   CHECK_OK(xInitData());
-  CHECK_OK(xReadData());
-  return Err::m_nOK;
+  return xReadData();
 }
 
 ErrVal DRAVAnalyser::destroy()
@@ -39,7 +50,13 @@ ErrVal DRAVAnalyser::go()
   for (UInt uiLayer = 1; uiLayer < m_pcDRAVParameters->getLayerNum(); uiLayer++)
   {
     CHECK_OK(xProcessLayer(uiLayer));
-    CHECK_OK(xDumpLayer(uiLayer));
+    const ErrVal nDumped = xDumpLayer(uiLayer);
+    // A list that cannot be written ends the run in both builds.
+    if (m_cFault.m_eCause == CAUSE_LIST_NOT_WRITTEN)
+    {
+      return nDumped;
+    }
+    CHECK_OK(nDumped);
   }
   return Err::m_nOK;
 }

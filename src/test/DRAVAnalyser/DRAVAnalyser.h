@@ -5,6 +5,8 @@
 
 #include "Checks.h"
 #include "DRAVParameters.h"
+#include "Fault.h"
+#include "LayerDecision.h"
 #include "Types.h"
 
 struct BitCountFile;
@@ -15,11 +17,30 @@ class DRAVAnalyser
 public:
   // ----- lifetime: objects come only from create and end in destroy
   static ErrVal create(DRAVAnalyser*& rpcDRAVAnalyser); ///< a new analyser, every member null
-  ErrVal init(DRAVParameters* pcDRAVParameters); ///< keeps the settings, reads the data files
-  ErrVal destroy();                              ///< releases the tables, deletes the object
+  /// Keeps the settings, reads the data files; prints the message of a failure.
+  ErrVal init(DRAVParameters* pcDRAVParameters);
+  ErrVal destroy(); ///< releases the tables, deletes the object
 
   // ----- running
   ErrVal go(); ///< decides and writes layers 1 to the last, in increasing order
+
+  // ----- what init and go do, printing nothing on standard output
+  ErrVal load(DRAVParameters* pcDRAVParameters); ///< keeps the settings, reads the data files
+  /// Decides the layer after the layers below it: budget, walk, knapsack, the
+  /// report's sums. The layer's pairs stay as read until carryForward.
+  ErrVal decideLayer(int iLayer, LayerDecision& rcDecision);
+  /// Rewrites the layer's pairs at its shared frame indices for the layer above.
+  ErrVal carryForward(int iLayer);
+  Cause  getCause() const { return m_cFault.m_eCause; } ///< why the last step failed
+
+  // ----- read-only access to the tables
+  UInt       getFrameStep(int iLayer) { return xFrameStep(iLayer); }
+  const Int* getFrameBits(UInt uiLayer, UInt uiFrame) const
+  {
+    return m_aaaiFrameBits[uiLayer][uiFrame];
+  }
+  Int getDecision(UInt uiLayer, UInt uiFrame) const { return m_aaiDRAVDecision[uiLayer][uiFrame]; }
+  Int getTotalBits(UInt uiLayer) const { return m_aiTotalBits[uiLayer]; }
 
 protected:
   DRAVAnalyser();    ///< every member null
@@ -40,31 +61,37 @@ protected:
   ErrVal xPrintLayer(int iLayer); ///< the layer's report on standard output
   ErrVal xDumpLayer(int iLayer);  ///< the layer's decision list file
 
-  // ----- steps of the layer decision
+  // ----- steps of the layer decision, in their order
+  /// The work arrays, the budget and the walk over the layer's pictures.
+  ErrVal xWeighPictures(int iLayer, LayerDecision& rcDecision);
   /// ratio × anchor bits of the layer, refused when it leaves the Int range.
-  ErrVal xToleranceBudget(int iLayer, Int& riTolerated);
+  ErrVal xToleranceBudget(int iLayer, Int& riBudget);
   /// Decides the shared pictures whose answer is clear, lists the candidates
-  /// and returns what is left of iTolerated when every candidate keeps prediction.
-  long long xWalkPictures(int iLayer, Int iTolerated, Int* piWeight, Int* piPrice, Int* piPOCMap,
-                          Int& riIndex);
+  /// and returns what is left of the budget when every candidate keeps prediction.
+  long long xWalkPictures(int iLayer, LayerDecision& rcDecision);
+  /// The halvings, the knapsack and its answer in the layer's decisions.
+  ErrVal xChooseCandidates(int iLayer, LayerDecision& rcDecision);
   /// Halves the room left, the weights and the prices until the room fits the
-  /// knapsack's largest capacity, which riTolerated then holds; refuses prices
-  /// whose sum leaves the Int range.
-  ErrVal xScaleCandidates(int iLayer, long long llLeft, Int iIndex, Int* piWeight, Int* piPrice,
-                          Int& riTolerated);
-  /// Rewrites the layer's pairs at its shared frame indices for the layer above.
-  ErrVal xCarryForward(int iLayer);
+  /// knapsack's largest capacity; refuses prices whose sum leaves the Int range.
+  ErrVal xScaleCandidates(int iLayer, LayerDecision& rcDecision);
+  /// The report's sums over the layer's pictures as decided, refused beyond an Int.
+  ErrVal xSumLayer(int iLayer, Int& riBitsWithMA, Int& riBitsWithoutMA);
 
   // ----- shared by reading, deciding and reporting a layer
-  UInt   xFrameStep(int iLayer);                    ///< input frame rate / the layer's rate
-  ErrVal xCheckBudget(double dBudget, int iLayer);  ///< out-of-range error unless an Int
-  ErrVal xCheckBitSum(long long llSum, int iLayer); ///< out-of-range error unless an Int
+  UInt   xFrameStep(int iLayer);                   ///< input frame rate / the layer's rate
+  ErrVal xCheckBudget(double dBudget, int iLayer); ///< out-of-range error unless an Int
+  /// Out-of-range error unless an Int; pcWhat names the sum ("the bits with MA add up to"),
+  /// iFrame its frame index where it has one.
+  ErrVal xCheckBitSum(long long llSum, int iLayer, const char* pcWhat, Int iFrame = -1);
+  /// "The <pcWhat> out of range on layer L", pcWhat with its verb: "bit sums are".
+  ErrVal xRefuseOutOfRange(const char* pcWhat, int iLayer);
 
 protected:
   DRAVParameters* m_pcDRAVParameters; ///< the run's settings, not owned
   Int*** m_aaaiFrameBits;   ///< [layer][frame index][0: with, 1: without inter-layer prediction]
   Int**  m_aaiDRAVDecision; ///< [layer][frame index], 1: drops inter-layer prediction
   Int*   m_aiTotalBits;     ///< anchor bits per layer
+  Fault  m_cFault;          ///< why the last step failed
 };
 
 #endif

@@ -54,7 +54,10 @@ void closeBitCountFile(BitCountFile& rcFile)
     rcFile.pcReader->destroy();
     rcFile.pcReader = nullptr;
   }
-  close(rcFile.iFd);
+  if (rcFile.iFd >= 0)
+  {
+    close(rcFile.iFd);
+  }
   rcFile.iFd = -1;
 }
 
@@ -90,22 +93,30 @@ bool readBitCount(const BitCountFile& rcFile, Int& riValue)
   return false;
 }
 
+// Where adding to the anchor totals stopped: the first layer whose total
+// would leave the 32-bit range, and that sum; m_uiLayer is the layer count
+// when every total took the bits.
+struct AnchorStop
+{
+  UInt      m_uiLayer;
+  long long m_llSum;
+};
+
 // Adds llBits to the anchor totals of layers uiFirst to uiLayerNum-1 in
-// turn; false, with the message, at the first total that would leave the
-// 32-bit range, which stays as it was, as do those above it.
-bool addToAnchorTotals(Int* piTotals, UInt uiFirst, UInt uiLayerNum, long long llBits)
+// turn, up to the first total that would leave the 32-bit range, which
+// stays as it was, as do those above it.
+AnchorStop addToAnchorTotals(Int* piTotals, UInt uiFirst, UInt uiLayerNum, long long llBits)
 {
   for (UInt uiUpper = uiFirst; uiUpper < uiLayerNum; uiUpper++)
   {
     const long long llSum = piTotals[uiUpper] + llBits;
     if (!fitsInt(static_cast<double>(llSum)))
     {
-      printf("\nAnchor bits of layer %u leave the 32-bit range\n", uiUpper);
-      return false;
+      return AnchorStop{uiUpper, llSum};
     }
     piTotals[uiUpper] = static_cast<Int>(llSum);
   }
-  return true;
+  return AnchorStop{uiLayerNum, 0};
 }
 } // namespace
 
@@ -164,8 +175,9 @@ ErrVal DRAVAnalyser::xReadData()
     const bool bWithoutOpened = openBitCountFile(cWithout);
     if (!bWithOpened || !bWithoutOpened)
     {
-      printf("\nCan't find input files\n");
-      exit(-8);
+      closeBitCountFile(cWith);
+      closeBitCountFile(cWithout);
+      return m_cFault.set(CAUSE_INPUT_NOT_OPENED, "\nCan't find input files\n");
     }
     const ErrVal nRead = xReadLayerFiles(uiLayer, cWith, cWithout);
     closeBitCountFile(cWith);
@@ -199,7 +211,7 @@ ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCoun
     Int* piPair = m_aaaiFrameBits[uiLayer][uiFrame];
     if (!readBitCount(rcWith, piPair[0]) || !readBitCount(rcWithout, piPair[1]))
     {
-      printf("\nError when reading input files\n");
+      m_cFault.set(CAUSE_REFUSED, "\nError when reading input files\n");
       nResult = Err::m_nERR;
       break;
     }
@@ -207,12 +219,18 @@ ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCoun
     if (!fitsInt(static_cast<double>(llSmallest + llNextSum)) ||
         !fitsInt(static_cast<double>(llLargest + llNextSum)))
     {
-      // The totals of the frames before, then this value layer by layer, up
-      // to the first total that leaves the range.
+      // The totals of the frames before, which fit, then this value layer by
+      // layer, up to the first total that leaves the range.
       addToAnchorTotals(m_aiTotalBits, uiLayer, uiLayerNum, llLayerSum);
-      const bool bFits = addToAnchorTotals(m_aiTotalBits, uiLayer, uiLayerNum, piPair[0]);
-      ASSERT_TRUE(!bFits);
-      return Err::m_nERR;
+      const AnchorStop cStop = addToAnchorTotals(m_aiTotalBits, uiLayer, uiLayerNum, piPair[0]);
+      ASSERT_TRUE(cStop.m_uiLayer < uiLayerNum);
+      reportDetail("%s, value %u on line %u: the anchor bits of layer %u reach %lld, outside the "
+                   "32-bit range",
+                   fileLabel(rcWith).c_str(), rcWith.pcReader->getValueNumber(),
+                   rcWith.pcReader->getLineOfLastValue(), cStop.m_uiLayer, cStop.m_llSum);
+      return m_cFault.set(CAUSE_REFUSED, "\nAnchor bits of layer " +
+                                             std::to_string(cStop.m_uiLayer) +
+                                             " leave the 32-bit range\n");
     }
     llLayerSum = llNextSum;
   }

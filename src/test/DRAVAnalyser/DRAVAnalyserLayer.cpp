@@ -1,8 +1,7 @@
-// Deciding one enhancement layer: classify its shared pictures, let the
-// knapsack choose among the candidates, report, and carry the entries forward.
+// Deciding one enhancement layer: classify its pictures, let the knapsack
+// choose among the candidates, report, and carry the entries forward.
+#include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <new>
 
 #include "DRAVAnalyser.h"
 #include "TableAllocation.h"
@@ -20,120 +19,134 @@ ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
   CHECK_TRUE(m_pcDRAVParameters != nullptr);
   RETURN_IF_FALSE(iLayer != 0);
 
-  const UInt             uiFrameNum = m_pcDRAVParameters->getFrameNum();
-  std::unique_ptr<Int[]> aiWeight(newZeroedTable<Int>(uiFrameNum, "the weights", iLayer));
-  CHECK_TRUE(aiWeight != nullptr);
-  std::unique_ptr<Int[]> aiPrice(newZeroedTable<Int>(uiFrameNum, "the prices", iLayer));
-  CHECK_TRUE(aiPrice != nullptr);
-  std::unique_ptr<Int[]> aiPOCMap(newZeroedTable<Int>(uiFrameNum, "the frame index map", iLayer));
-  CHECK_TRUE(aiPOCMap != nullptr);
-  std::unique_ptr<Int[]> aiDecision(
-      newZeroedTable<Int>(uiFrameNum, "the knapsack decisions", iLayer));
-  CHECK_TRUE(aiDecision != nullptr);
-
-  Int iTolerated = 0;
-  CHECK_OK(xToleranceBudget(iLayer, iTolerated));
-
-  Int       iIndex = 0;
-  long long llLeft =
-      xWalkPictures(iLayer, iTolerated, aiWeight.get(), aiPrice.get(), aiPOCMap.get(), iIndex);
-  if (llLeft < 0)
+  // The steps of decideLayer, each message printed where the run meets it.
+  LayerDecision cDecision;
+  CHECK_OK(m_cFault.tell(xWeighPictures(iLayer, cDecision)));
+  if (cDecision.m_bTooTight)
   {
     printf("\n Warning : The constrain is too tight on layer %d\n", iLayer);
-    llLeft = 0;
   }
-  CHECK_OK(xScaleCandidates(iLayer, llLeft, iIndex, aiWeight.get(), aiPrice.get(), iTolerated));
-
-  if (iIndex > 0)
-  {
-    CHECK_OK(xProcessKnapsack(iIndex, aiWeight.get(), aiPrice.get(), iTolerated, aiDecision.get()));
-  }
-  for (Int k = 0; k < iIndex; k++)
-  {
-    m_aaiDRAVDecision[iLayer][aiPOCMap[k]] = aiDecision[k];
-  }
-
+  CHECK_OK(m_cFault.tell(xChooseCandidates(iLayer, cDecision)));
   CHECK_OK(xPrintLayer(iLayer));
-  CHECK_OK(xCarryForward(iLayer));
+  CHECK_OK(m_cFault.tell(carryForward(iLayer)));
   return Err::m_nOK;
 }
 
-ErrVal DRAVAnalyser::xToleranceBudget(int iLayer, Int& riTolerated)
+ErrVal DRAVAnalyser::decideLayer(int iLayer, LayerDecision& rcDecision)
+{
+  CHECK_TRUE(m_pcDRAVParameters != nullptr);
+  RETURN_IF_FALSE(iLayer != 0);
+  RETURN_IF_NOT_OK(xWeighPictures(iLayer, rcDecision));
+  RETURN_IF_NOT_OK(xChooseCandidates(iLayer, rcDecision));
+  return xSumLayer(iLayer, rcDecision.m_iBitsWithMA, rcDecision.m_iBitsWithoutMA);
+}
+
+ErrVal DRAVAnalyser::xWeighPictures(int iLayer, LayerDecision& rcDecision)
+{
+  const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
+  rcDecision.m_aiWeight.reset(newZeroedTable<Int>(uiFrameNum, "the weights", iLayer));
+  CHECK_TRUE(rcDecision.m_aiWeight != nullptr);
+  rcDecision.m_aiPrice.reset(newZeroedTable<Int>(uiFrameNum, "the prices", iLayer));
+  CHECK_TRUE(rcDecision.m_aiPrice != nullptr);
+  rcDecision.m_aiPOCMap.reset(newZeroedTable<Int>(uiFrameNum, "the frame index map", iLayer));
+  CHECK_TRUE(rcDecision.m_aiPOCMap != nullptr);
+  rcDecision.m_aiChosen.reset(newZeroedTable<Int>(uiFrameNum, "the knapsack decisions", iLayer));
+  CHECK_TRUE(rcDecision.m_aiChosen != nullptr);
+
+  RETURN_IF_NOT_OK(xToleranceBudget(iLayer, rcDecision.m_iBudget));
+  rcDecision.m_llLeft = xWalkPictures(iLayer, rcDecision);
+  rcDecision.m_bTooTight = rcDecision.m_llLeft < 0;
+  return Err::m_nOK;
+}
+
+ErrVal DRAVAnalyser::xToleranceBudget(int iLayer, Int& riBudget)
 {
   const float  fRatio = m_pcDRAVParameters->getLayerParameter(iLayer)->m_fTolerableRatio;
   const double dBudget = toleranceBudget(fRatio, m_aiTotalBits[iLayer]);
-  CHECK_OK(xCheckBudget(dBudget, iLayer));
-  riTolerated = static_cast<Int>(dBudget);
+  RETURN_IF_NOT_OK(xCheckBudget(dBudget, iLayer));
+  riBudget = static_cast<Int>(dBudget);
   return Err::m_nOK;
 }
 
-long long DRAVAnalyser::xWalkPictures(int iLayer, Int iTolerated, Int* piWeight, Int* piPrice,
-                                      Int* piPOCMap, Int& riIndex)
+long long DRAVAnalyser::xWalkPictures(int iLayer, LayerDecision& rcDecision)
 {
   // 64 bits: bit counts may be negative, so what is left can leave the Int
   // range either way before the scaling brings it back.
-  long long  llLeft = iTolerated;
+  long long  llLeft = rcDecision.m_iBudget;
   const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
   const Int  iLowStep = xFrameStep(iLayer - 1);
   const Int  iHighStep = xFrameStep(iLayer);
   Int**      aaiPairs = m_aaaiFrameBits[iLayer];
   Int**      aaiLowerPairs = m_aaaiFrameBits[iLayer - 1];
+  Int&       riIndex = rcDecision.m_iCandidates;
   for (UInt i = 0; i < uiFrameNum; i += iHighStep)
   {
-    const Int* piPair = aaiPairs[i];
-    const Int* piLower = aaiLowerPairs[i];
-    if (i % iLowStep != 0)
+    const Int*         piPair = aaiPairs[i];
+    const Int*         piLower = aaiLowerPairs[i];
+    const bool         bShared = i % iLowStep == 0;
+    const PictureClass eClass = classifyPicture(bShared, piPair, piLower);
+    if (eClass == PICTURE_CANDIDATE)
     {
-      llLeft -= piPair[0];
-      continue;
-    }
-    const long long llDelta = static_cast<long long>(piPair[1]) - piPair[0];
-    if (llDelta <= 0)
-    {
-      m_aaiDRAVDecision[iLayer][i] = 1;
-      llLeft -= static_cast<long long>(piPair[1]) + piLower[0];
-    }
-    else if (llDelta < piLower[1])
-    {
-      piPOCMap[riIndex] = i;
-      piWeight[riIndex] = static_cast<Int>(llDelta);
-      piPrice[riIndex] = static_cast<Int>(piLower[1] - llDelta);
+      rcDecision.m_aiPOCMap[riIndex] = i;
+      rcDecision.m_aiWeight[riIndex] = candidateWeight(piPair);
+      rcDecision.m_aiPrice[riIndex] = candidatePrice(piPair, piLower);
       riIndex++;
-      llLeft -= static_cast<long long>(piPair[0]) + piLower[0];
     }
-    else
+    else if (bShared)
     {
-      m_aaiDRAVDecision[iLayer][i] = 0;
-      llLeft -= static_cast<long long>(piPair[0]) + piLower[0];
+      m_aaiDRAVDecision[iLayer][i] = eClass == PICTURE_FREE_TO_DROP ? 1 : 0;
     }
+    // A candidate counts as keeping prediction: the knapsack spends what is left.
+    llLeft -= pictureBits(bShared, eClass == PICTURE_FREE_TO_DROP, piPair, piLower).llWithMA;
   }
   return llLeft;
 }
 
-ErrVal DRAVAnalyser::xScaleCandidates(int iLayer, long long llLeft, Int iIndex, Int* piWeight,
-                                      Int* piPrice, Int& riTolerated)
+ErrVal DRAVAnalyser::xChooseCandidates(int iLayer, LayerDecision& rcDecision)
 {
-  Int iShift = 0;
-  while (llLeft > MAX_CAPACITY)
+  RETURN_IF_NOT_OK(xScaleCandidates(iLayer, rcDecision));
+  const Int iIndex = rcDecision.m_iCandidates;
+  if (iIndex > 0)
   {
-    llLeft >>= 1;
-    iShift++;
+    CHECK_OK(xProcessKnapsack(iIndex, rcDecision.m_aiWeight.get(), rcDecision.m_aiPrice.get(),
+                              rcDecision.m_iCapacity, rcDecision.m_aiChosen.get()));
   }
-  long long llPriceSum = 0;
   for (Int k = 0; k < iIndex; k++)
   {
-    piWeight[k] >>= iShift;
-    piPrice[k] >>= iShift;
-    llPriceSum += piPrice[k];
+    m_aaiDRAVDecision[iLayer][rcDecision.m_aiPOCMap[k]] = rcDecision.m_aiChosen[k];
   }
-  // The knapsack adds prices in 32 bits.
-  CHECK_OK(xCheckBitSum(llPriceSum, iLayer));
-  riTolerated = static_cast<Int>(llLeft);
   return Err::m_nOK;
 }
 
-ErrVal DRAVAnalyser::xCarryForward(int iLayer)
+ErrVal DRAVAnalyser::xScaleCandidates(int iLayer, LayerDecision& rcDecision)
 {
+  // A budget the walk used up leaves no room: every weight is at least 1,
+  // so every candidate keeps prediction.
+  long long llRoom = std::max(rcDecision.m_llLeft, 0LL);
+  Int       iShift = 0;
+  while (llRoom > MAX_CAPACITY)
+  {
+    llRoom >>= 1;
+    iShift++;
+  }
+  long long llPriceSum = 0;
+  for (Int k = 0; k < rcDecision.m_iCandidates; k++)
+  {
+    rcDecision.m_aiWeight[k] >>= iShift;
+    rcDecision.m_aiPrice[k] >>= iShift;
+    llPriceSum += rcDecision.m_aiPrice[k];
+  }
+  // The knapsack adds prices in 32 bits.
+  RETURN_IF_NOT_OK(xCheckBitSum(llPriceSum, iLayer, "the knapsack's prices add up to"));
+  rcDecision.m_iShift = iShift;
+  rcDecision.m_iCapacity = static_cast<Int>(llRoom);
+  return Err::m_nOK;
+}
+
+ErrVal DRAVAnalyser::carryForward(int iLayer)
+{
+  CHECK_TRUE(m_pcDRAVParameters != nullptr);
+  RETURN_IF_FALSE(iLayer != 0);
   // Layer L+1 reads, at the frame indices this layer shares with the one
   // below: slot 0, the bits of all layers up to this one as decided; slot 1,
   // the bits of the chain of pictures this layer's picture is predicted from.
@@ -141,17 +154,17 @@ ErrVal DRAVAnalyser::xCarryForward(int iLayer)
   const Int  iLowStep = xFrameStep(iLayer - 1);
   for (UInt i = 0; i < uiFrameNum; i += iLowStep)
   {
-    Int*            piPair = m_aaaiFrameBits[iLayer][i];
-    const Int*      piLower = m_aaaiFrameBits[iLayer - 1][i];
-    const Int       iDecision = m_aaiDRAVDecision[iLayer][i];
-    const Int       iOwnBits = iDecision == 1 ? piPair[1] : piPair[0];
-    const long long llTotalBits = static_cast<long long>(iOwnBits) + piLower[0];
-    const long long llChainBits =
-        static_cast<long long>(iOwnBits) + (iDecision == 1 ? 0 : piLower[1]);
-    CHECK_OK(xCheckBitSum(llTotalBits, iLayer));
-    CHECK_OK(xCheckBitSum(llChainBits, iLayer));
-    piPair[0] = static_cast<Int>(llTotalBits);
-    piPair[1] = static_cast<Int>(llChainBits);
+    Int*              piPair = m_aaaiFrameBits[iLayer][i];
+    const Int*        piLower = m_aaaiFrameBits[iLayer - 1][i];
+    const PictureBits cBits = pictureBits(true, m_aaiDRAVDecision[iLayer][i] == 1, piPair, piLower);
+    RETURN_IF_NOT_OK(xCheckBitSum(cBits.llWithMA, iLayer,
+                                  "the bits of this and the lower layers add up to",
+                                  static_cast<Int>(i)));
+    RETURN_IF_NOT_OK(xCheckBitSum(cBits.llWithoutMA, iLayer,
+                                  "the bits of its chain of pictures add up to",
+                                  static_cast<Int>(i)));
+    piPair[0] = static_cast<Int>(cBits.llWithMA);
+    piPair[1] = static_cast<Int>(cBits.llWithoutMA);
   }
   return Err::m_nOK;
 }

@@ -1,7 +1,6 @@
 // The decision list of a decided layer: its text is made in memory and
 // written in one go, so that a failed run never leaves a part of it.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -73,7 +72,7 @@ ErrVal DRAVAnalyser::xDumpLayer(int iLayer)
     printf("\nCan't open output files\n");
     reportDetail("cannot %s the decision list of layer %d \"%s\": %s", cFailure.m_pcStep, iLayer,
                  rstrList.c_str(), strerror(cFailure.m_iErrno));
-    exit(-8);
+    return m_cFault.set(CAUSE_LIST_NOT_WRITTEN, "");
   }
   return Err::m_nOK;
 }

@@ -7,16 +7,37 @@
 #include "DRAVAnalyser.h"
 #include "Diagnostics.h"
 
-namespace
+float reportPercent(Int iBits, Int iAnchorBits)
 {
-// 0 bits over an anchor of 0 is a NaN whose sign the processor chooses
-// (negative on x86-64, positive on 64-bit ARM); it prints as "-nan" everywhere.
-float ratioOf(long long llBits, float fAnchorBits)
-{
-  const float fRatio = static_cast<float>(llBits) * 100.0f / fAnchorBits;
+  // 0 bits over an anchor of 0 is a NaN whose sign the processor chooses
+  // (negative on x86-64, positive on 64-bit ARM); it prints as "-nan" everywhere.
+  const float fHundred = 100.0f;
+  const float fRatio = static_cast<float>(iBits) * fHundred / static_cast<float>(iAnchorBits);
   return std::isnan(fRatio) ? std::copysign(fRatio, -1.0f) : fRatio;
 }
-} // namespace
+
+ErrVal DRAVAnalyser::xSumLayer(int iLayer, Int& riBitsWithMA, Int& riBitsWithoutMA)
+{
+  const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
+  const Int  iLowStep = xFrameStep(iLayer - 1);
+  const Int  iHighStep = xFrameStep(iLayer);
+  // Summed in 64 bits, then checked: the sums are printed as 32-bit values.
+  long long llBitsWithMA = 0;
+  long long llBitsWithoutMA = 0;
+  for (UInt i = 0; i < uiFrameNum; i += iHighStep)
+  {
+    const PictureBits cBits =
+        pictureBits(i % iLowStep == 0, m_aaiDRAVDecision[iLayer][i] == 1,
+                    m_aaaiFrameBits[iLayer][i], m_aaaiFrameBits[iLayer - 1][i]);
+    llBitsWithMA += cBits.llWithMA;
+    llBitsWithoutMA += cBits.llWithoutMA;
+  }
+  RETURN_IF_NOT_OK(xCheckBitSum(llBitsWithMA, iLayer, "the bits with MA add up to"));
+  RETURN_IF_NOT_OK(xCheckBitSum(llBitsWithoutMA, iLayer, "the bits without MA add up to"));
+  riBitsWithMA = static_cast<Int>(llBitsWithMA);
+  riBitsWithoutMA = static_cast<Int>(llBitsWithoutMA);
+  return Err::m_nOK;
+}
 
 ErrVal DRAVAnalyser::xPrintLayer(int iLayer)
 {
@@ -26,55 +47,25 @@ ErrVal DRAVAnalyser::xPrintLayer(int iLayer)
   CHECK_TRUE(m_aaaiFrameBits != nullptr);
   CHECK_TRUE(m_aaiDRAVDecision != nullptr);
 
-  const UInt             uiFrameNum = m_pcDRAVParameters->getFrameNum();
-  const PLAYERPARAMETERS pcLayer = m_pcDRAVParameters->getLayerParameter(iLayer);
-  const Int              iLowStep = xFrameStep(iLayer - 1);
-  const Int              iHighStep = xFrameStep(iLayer);
-
-  // Summed in 64 bits, then checked: the sums are printed as 32-bit values.
-  long long llBitsWithMA = 0;
-  long long llBitsWithoutMA = 0;
-  for (UInt i = 0; i < uiFrameNum; i += iHighStep)
-  {
-    const Int* piPair = m_aaaiFrameBits[iLayer][i];
-    const Int* piLower = m_aaaiFrameBits[iLayer - 1][i];
-    if (i % iLowStep != 0)
-    {
-      llBitsWithMA += piPair[0];
-      llBitsWithoutMA += piPair[0];
-    }
-    else if (m_aaiDRAVDecision[iLayer][i] == 1)
-    {
-      llBitsWithMA += static_cast<long long>(piPair[1]) + piLower[0];
-      llBitsWithoutMA += piPair[1];
-    }
-    else
-    {
-      llBitsWithMA += static_cast<long long>(piPair[0]) + piLower[0];
-      llBitsWithoutMA += static_cast<long long>(piPair[0]) + piLower[1];
-    }
-  }
-  CHECK_OK(xCheckBitSum(llBitsWithMA, iLayer));
-  CHECK_OK(xCheckBitSum(llBitsWithoutMA, iLayer));
-  const Int iBitsWithMA = static_cast<Int>(llBitsWithMA);
-  const Int iBitsWithoutMA = static_cast<Int>(llBitsWithoutMA);
+  Int iBitsWithMA = 0;
+  Int iBitsWithoutMA = 0;
+  CHECK_OK(m_cFault.tell(xSumLayer(iLayer, iBitsWithMA, iBitsWithoutMA)));
 
   // The percentages are single-precision expressions in both builds.
-  const float fHundred = 100.0f;
-  const float fAnchorBits = static_cast<float>(m_aiTotalBits[iLayer]);
-  const float fRequired = pcLayer->m_fTolerableRatio * fHundred;
-  const float fRatioWithMA = ratioOf(iBitsWithMA, fAnchorBits);
-  const float fRatioWithoutMA = ratioOf(iBitsWithoutMA, fAnchorBits);
+  const float fRequired = m_pcDRAVParameters->getLayerParameter(iLayer)->m_fTolerableRatio * 100.0f;
+  const Int   iAnchorBits = m_aiTotalBits[iLayer];
 
   printf("\n");
   printf("############################################################");
   printf("\n Layer : %d\n", iLayer);
-  printf(" Anchor bits : %d\n", m_aiTotalBits[iLayer]);
+  printf(" Anchor bits : %d\n", iAnchorBits);
   printf(" Tolerated loss as requiring : %.2f%%\n", fRequired);
   printf(" Theoretical bits with MA : %d\n", iBitsWithMA);
-  printf(" Ratio (theoretical bits with MA/anchor bits) : %.2f%%\n", fRatioWithMA);
+  printf(" Ratio (theoretical bits with MA/anchor bits) : %.2f%%\n",
+         reportPercent(iBitsWithMA, iAnchorBits));
   printf(" Theoretical bits without MA : %d\n", iBitsWithoutMA);
-  printf(" Ratio (theoretical bits without MA/anchor bits) : %.2f%%\n", fRatioWithoutMA);
+  printf(" Ratio (theoretical bits without MA/anchor bits) : %.2f%%\n",
+         reportPercent(iBitsWithoutMA, iAnchorBits));
   // A report that never reached standard output (a full disk, a closed
   // stream) is lost, not done; every write has failed alike, the last too.
   const int iErrno = errno;

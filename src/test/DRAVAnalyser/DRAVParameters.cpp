@@ -180,41 +180,54 @@ ErrVal DRAVParameters::init(Int argc, Char** argv)
   if (argc < 2 || argc > 3)
   {
     xPrintUsage();
+    return m_cFault.set(CAUSE_USAGE, "");
   }
+  // A file that cannot be opened or read ends the run in both builds.
+  RETURN_IF_NOT_OK(m_cFault.tell(readConfigFile(argv[1])));
+  CHECK_OK(m_cFault.tell(checkValues()));
+  if (argc == 3)
+  {
+    applyLabel(argv[2]);
+  }
+  CHECK_OK(m_cFault.tell(checkFileRoles(argv[1])));
+  return Err::m_nOK;
+}
 
-  FILE* pFile = fopen(argv[1], "rt");
+ErrVal DRAVParameters::readConfigFile(const Char* pcConfigFile)
+{
+  const std::string strConfigFile = pcConfigFile;
+  m_strConfigFile = strConfigFile;
+  FILE* pFile = fopen(pcConfigFile, "rt");
   if (pFile == nullptr)
   {
     const char* pcReason = strerror(errno);
-    reportDetail("config file %s: cannot open: %s", quotedText(argv[1]).c_str(), pcReason);
-    printf("\n\nCannot open config file \"%s\"\n\n", argv[1]);
-    exit(1);
+    reportDetail("config file %s: cannot open: %s", quotedText(strConfigFile).c_str(), pcReason);
+    return m_cFault.set(CAUSE_CONFIG_NOT_OPENED,
+                        "\n\nCannot open config file \"" + strConfigFile + "\"\n\n");
   }
-  if (xReadConfigFile(pFile) != Err::m_nOK)
-  {
-    reportDetail("config file %s, line %u: %s", quotedText(argv[1]).c_str(), m_uiConfigLine,
-                 m_strReadFault.c_str());
-    printf("\n\nError while reading from config file \"%s\"\n\n", argv[1]);
-    exit(1);
-  }
+  const ErrVal nRead = xReadConfigFile(pFile);
   fclose(pFile);
-
-  CHECK_OK(xCheck());
-
-  if (argc == 3)
+  if (nRead != Err::m_nOK)
   {
-    for (UInt uiLayer = 0; uiLayer < m_uiLayerNum; uiLayer++)
-    {
-      LayerParameters& rcLayer = m_pcLayerParameters[uiLayer];
-      rcLayer.m_strInputFileWithInterPred =
-          insertFileLabel(rcLayer.m_strInputFileWithInterPred, argv[2]);
-      rcLayer.m_strInputFileWithoutInterPred =
-          insertFileLabel(rcLayer.m_strInputFileWithoutInterPred, argv[2]);
-      rcLayer.m_strOutputFile = insertFileLabel(rcLayer.m_strOutputFile, argv[2]);
-    }
+    reportDetail("config file %s, line %u: %s", quotedText(strConfigFile).c_str(), m_uiConfigLine,
+                 m_strReadFault.c_str());
+    return m_cFault.set(CAUSE_CONFIG_NOT_READ,
+                        "\n\nError while reading from config file \"" + strConfigFile + "\"\n\n");
   }
-  CHECK_OK(xCheckFileRoles(argv[1]));
   return Err::m_nOK;
+}
+
+void DRAVParameters::applyLabel(const Char* pcLabel)
+{
+  for (UInt uiLayer = 0; uiLayer < m_uiLayerNum; uiLayer++)
+  {
+    LayerParameters& rcLayer = m_pcLayerParameters[uiLayer];
+    rcLayer.m_strInputFileWithInterPred =
+        insertFileLabel(rcLayer.m_strInputFileWithInterPred, pcLabel);
+    rcLayer.m_strInputFileWithoutInterPred =
+        insertFileLabel(rcLayer.m_strInputFileWithoutInterPred, pcLabel);
+    rcLayer.m_strOutputFile = insertFileLabel(rcLayer.m_strOutputFile, pcLabel);
+  }
 }
 
 PLAYERPARAMETERS DRAVParameters::getLayerParameter(UInt uiLayer)
@@ -229,11 +242,11 @@ void DRAVParameters::xPrintUsage()
   printf("\nusage:\n\n");
   printf("DRAVAnalyser <ConfigFile> [FileLabel]\n");
   printf("\n");
-  exit(1);
 }
 
 ErrVal DRAVParameters::xReadLine(FILE* pFile, const char* pcFormat, void* pPar)
 {
+  m_cLastValue = ConfigValue();
   if (pPar != nullptr)
   {
     if (!skipSpace(pFile, m_uiConfigLine))
@@ -241,6 +254,7 @@ ErrVal DRAVParameters::xReadLine(FILE* pFile, const char* pcFormat, void* pPar)
       m_strReadFault = readFault();
       return Err::m_nERR;
     }
+    m_cLastValue.m_uiLine = m_uiConfigLine;
     const ScanResult eResult = scanValue(pFile, pcFormat, pPar);
     if (eResult != SCAN_VALUE && eResult != SCAN_END_OF_FILE)
     {
@@ -250,7 +264,9 @@ ErrVal DRAVParameters::xReadLine(FILE* pFile, const char* pcFormat, void* pPar)
   }
   // The rest of the line is a comment; a line feed must come within the
   // reads allowed. At the end of the file every further read would give EOF,
-  // so the line fails at once.
+  // so the line fails at once. Up to its first white space it is still the
+  // value's word.
+  bool bInWord = pPar != nullptr;
   for (Int iRead = 0; iRead < MAX_LINE_READS; iRead++)
   {
     const int iChar = fgetc(pFile);
@@ -265,6 +281,11 @@ ErrVal DRAVParameters::xReadLine(FILE* pFile, const char* pcFormat, void* pPar)
           ferror(pFile) ? readFault() : "the file ends before the line feed of this line";
       return Err::m_nERR;
     }
+    bInWord = bInWord && !isspace(iChar);
+    if (bInWord)
+    {
+      m_cLastValue.m_strWordRest += static_cast<char>(iChar);
+    }
   }
   m_strReadFault = "no line feed within " + std::to_string(MAX_LINE_READS) + " characters";
   return Err::m_nERR;
@@ -276,9 +297,9 @@ ErrVal DRAVParameters::xReadConfigFile(FILE* pFile)
   m_strReadFault = "";
   RETURN_IF_NOT_OK(xReadLine(pFile, nullptr, nullptr));
   RETURN_IF_NOT_OK(xReadLine(pFile, nullptr, nullptr));
-  RETURN_IF_NOT_OK(xReadLine(pFile, "%d", &m_uiLayerNum));
-  RETURN_IF_NOT_OK(xReadLine(pFile, "%d", &m_uiFrameNum));
-  RETURN_IF_NOT_OK(xReadLine(pFile, "%d", &m_uiInFps));
+  RETURN_IF_NOT_OK(xReadValue(pFile, "%d", &m_uiLayerNum, m_acHeaderValues[LAYER_NUM_VALUE]));
+  RETURN_IF_NOT_OK(xReadValue(pFile, "%d", &m_uiFrameNum, m_acHeaderValues[FRAME_NUM_VALUE]));
+  RETURN_IF_NOT_OK(xReadValue(pFile, "%d", &m_uiInFps, m_acHeaderValues[IN_FPS_VALUE]));
   RETURN_IF_NOT_OK(xReadLine(pFile, nullptr, nullptr));
 
   delete[] m_pcLayerParameters;
@@ -300,63 +321,114 @@ ErrVal DRAVParameters::xReadConfigFile(FILE* pFile)
     LayerParameters& rcLayer =
         uiLayer < MAX_LAYER_NUM ? m_pcLayerParameters[uiLayer] : cSurplusLayer;
 
+    ConfigValue* acValues = rcLayer.m_acValues;
     RETURN_IF_NOT_OK(xReadLine(pFile, nullptr, nullptr));
-    RETURN_IF_NOT_OK(xReadLine(pFile, "%f", &rcLayer.m_fTolerableRatio));
-    RETURN_IF_NOT_OK(xReadLine(pFile, "%d", &rcLayer.m_uiFps));
-    RETURN_IF_NOT_OK(xReadName(pFile, rcLayer.m_strInputFileWithoutInterPred));
-    RETURN_IF_NOT_OK(xReadName(pFile, rcLayer.m_strInputFileWithInterPred));
-    RETURN_IF_NOT_OK(xReadName(pFile, rcLayer.m_strOutputFile));
+    RETURN_IF_NOT_OK(xReadValue(pFile, "%f", &rcLayer.m_fTolerableRatio, acValues[RATIO_VALUE]));
+    RETURN_IF_NOT_OK(xReadValue(pFile, "%d", &rcLayer.m_uiFps, acValues[FPS_VALUE]));
+    RETURN_IF_NOT_OK(
+        xReadName(pFile, rcLayer.m_strInputFileWithoutInterPred, acValues[WITHOUT_FILE_VALUE]));
+    RETURN_IF_NOT_OK(
+        xReadName(pFile, rcLayer.m_strInputFileWithInterPred, acValues[WITH_FILE_VALUE]));
+    RETURN_IF_NOT_OK(xReadName(pFile, rcLayer.m_strOutputFile, acValues[LIST_FILE_VALUE]));
     RETURN_IF_NOT_OK(xReadLine(pFile, nullptr, nullptr));
   }
   return Err::m_nOK;
 }
 
-ErrVal DRAVParameters::xReadName(FILE* pFile, std::string& rstrName)
+ErrVal DRAVParameters::xReadValue(FILE* pFile, const char* pcFormat, void* pPar,
+                                  ConfigValue& rcValue)
+{
+  RETURN_IF_NOT_OK(xReadLine(pFile, pcFormat, pPar));
+  rcValue = m_cLastValue;
+  return Err::m_nOK;
+}
+
+ErrVal DRAVParameters::xReadName(FILE* pFile, std::string& rstrName, ConfigValue& rcValue)
 {
   // One character more than a name may hold, so that a longer name shows
   // as such instead of being cut silently; the reader refuses it.
   Char              acStrTemp[MAX_NAME_LENGTH + 2] = "";
   const std::string strNameFormat = "%" + std::to_string(MAX_NAME_LENGTH + 1) + "s";
-  RETURN_IF_NOT_OK(xReadLine(pFile, strNameFormat.c_str(), acStrTemp));
+  RETURN_IF_NOT_OK(xReadValue(pFile, strNameFormat.c_str(), acStrTemp, rcValue));
   rstrName = acStrTemp;
   return Err::m_nOK;
 }
 
-ErrVal DRAVParameters::xCheck()
+std::string DRAVParameters::whereInConfig(UInt uiLine)
+{
+  return "config file " + quotedText(m_strConfigFile) + ", line " + std::to_string(uiLine);
+}
+
+ErrVal DRAVParameters::xRefuseValue(const char* pcMessage, UInt uiLine, const std::string& strRule)
+{
+  reportDetail("%s: %s", whereInConfig(uiLine).c_str(), strRule.c_str());
+  return m_cFault.set(CAUSE_REFUSED, std::string(pcMessage) + "\n");
+}
+
+ErrVal DRAVParameters::checkValues()
 {
   if (m_uiLayerNum <= 1 || m_uiLayerNum > MAX_LAYER_NUM)
   {
-    printf("Invalidated layer number\n");
-    return Err::m_nERR;
+    return xRefuseValue("Invalidated layer number", m_acHeaderValues[LAYER_NUM_VALUE].m_uiLine,
+                        "layer count " + std::to_string(m_uiLayerNum) + " is not 2 to " +
+                            std::to_string(MAX_LAYER_NUM));
   }
   if (m_uiFrameNum == 0 || m_uiFrameNum > MAX_FRAME_NUM)
   {
-    printf("Invalidated frame number\n");
-    return Err::m_nERR;
+    return xRefuseValue("Invalidated frame number", m_acHeaderValues[FRAME_NUM_VALUE].m_uiLine,
+                        "frame count " + std::to_string(m_uiFrameNum) + " is not 1 to " +
+                            std::to_string(MAX_FRAME_NUM));
   }
   for (UInt uiLayer = 0; uiLayer < m_uiLayerNum; uiLayer++)
   {
     const LayerParameters& rcLayer = m_pcLayerParameters[uiLayer];
     if (rcLayer.m_fTolerableRatio < 1.0)
     {
-      printf("Invalidated tolerable ratio\n");
-      return Err::m_nERR;
+      return xRefuseValue("Invalidated tolerable ratio", rcLayer.m_acValues[RATIO_VALUE].m_uiLine,
+                          "tolerable ratio " + ratioText(rcLayer.m_fTolerableRatio) + " of layer " +
+                              std::to_string(uiLayer) + " is below 1.0");
     }
-    if (uiLayer > 0)
+    RETURN_IF_NOT_OK(xCheckRates(uiLayer));
+  }
+  return Err::m_nOK;
+}
+
+ErrVal DRAVParameters::xCheckRates(UInt uiLayer)
+{
+  const char* const      pcMessage = "Invalidated fps parameters";
+  const LayerParameters& rcLayer = m_pcLayerParameters[uiLayer];
+  const UInt             uiLine = rcLayer.m_acValues[FPS_VALUE].m_uiLine;
+  const std::string      strRate =
+      "frame rate " + std::to_string(rcLayer.m_uiFps) + " of layer " + std::to_string(uiLayer);
+  if (uiLayer > 0)
+  {
+    const UInt        uiLowerFps = m_pcLayerParameters[uiLayer - 1].m_uiFps;
+    const std::string strLower = " the frame rate " + std::to_string(uiLowerFps) + " of layer " +
+                                 std::to_string(uiLayer - 1);
+    if (rcLayer.m_uiFps < uiLowerFps)
     {
-      const UInt uiLowerFps = m_pcLayerParameters[uiLayer - 1].m_uiFps;
-      if (rcLayer.m_uiFps < uiLowerFps || rcLayer.m_uiFps % uiLowerFps != 0)
-      {
-        printf("Invalidated fps parameters\n");
-        return Err::m_nERR;
-      }
+      return xRefuseValue(pcMessage, uiLine, strRate + " is below" + strLower);
     }
-    // A rate of 0 would divide by zero here and make a frame step of 0 later.
-    if (rcLayer.m_uiFps == 0 || m_uiInFps == 0 || m_uiInFps % rcLayer.m_uiFps != 0)
+    if (rcLayer.m_uiFps % uiLowerFps != 0)
     {
-      printf("Invalidated fps parameters\n");
-      return Err::m_nERR;
+      return xRefuseValue(pcMessage, uiLine, strRate + " is no multiple of" + strLower);
     }
+  }
+  // A rate of 0 would divide by zero here and make a frame step of 0 later.
+  const std::string strDivides =
+      strRate + " does not divide the input frame rate " + std::to_string(m_uiInFps);
+  if (rcLayer.m_uiFps == 0)
+  {
+    return xRefuseValue(pcMessage, uiLine, strDivides);
+  }
+  if (m_uiInFps == 0)
+  {
+    return xRefuseValue(pcMessage, m_acHeaderValues[IN_FPS_VALUE].m_uiLine,
+                        "input frame rate 0 is no positive multiple of the " + strRate);
+  }
+  if (m_uiInFps % rcLayer.m_uiFps != 0)
+  {
+    return xRefuseValue(pcMessage, uiLine, strDivides);
   }
   return Err::m_nOK;
 }

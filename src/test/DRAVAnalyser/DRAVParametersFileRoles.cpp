@@ -4,12 +4,13 @@
 // earlier list. Lists that go through one open stream (/dev/stdout for
 // every layer) are the exception: each comes after the one before, and
 // nothing is replaced.
-#include <cstdio>
 #include <string>
 
 #include "DRAVParameters.h"
+#include "Diagnostics.h"
 #include "FileIdentity.h"
 #include "Limits.h"
+#include "TextExcerpt.h"
 
 namespace
 {
@@ -30,9 +31,24 @@ std::string ofLayer(const char* pcRole, UInt uiLayer)
 {
   return std::string(pcRole) + " of layer " + std::to_string(uiLayer);
 }
+
+// "Decision list of layer L "NAME" is also ROLE "OTHER"", on standard output.
+std::string refusalMessage(UInt uiLayer, const FileRole& rcList, const FileRole& rcOther)
+{
+  return "Decision list of layer " + std::to_string(uiLayer) + " \"" + rcList.m_strName +
+         "\" is also " + rcOther.m_strRole + " \"" + rcOther.m_strName + "\"\n";
+}
+
+// Why the list is refused, for the detail line: writing it would overwrite
+// an input after it was read, or replace a list written before.
+std::string refusalRule(const FileRole& rcOther, bool bInput)
+{
+  return "a decision list may not be " + rcOther.m_strRole + " " + quotedText(rcOther.m_strName) +
+         ": writing the list would " + (bInput ? "overwrite" : "replace") + " it";
+}
 } // namespace
 
-ErrVal DRAVParameters::xCheckFileRoles(const Char* pcConfigFile)
+ErrVal DRAVParameters::checkFileRoles(const Char* pcConfigFile)
 {
   // The inputs in the order the configuration names them, then each list
   // written so far: a list meets the first of them it is the same file as.
@@ -61,10 +77,10 @@ ErrVal DRAVParameters::xCheckFileRoles(const Char* pcConfigFile)
                                       acRoles[uiRole].m_cIdentity.m_bOpenStream;
       if (!bStreamAfterStream && isSameFile(cList.m_cIdentity, acRoles[uiRole].m_cIdentity))
       {
-        printf("Decision list of layer %u \"%s\" is also %s \"%s\"\n", uiLayer,
-               cList.m_strName.c_str(), acRoles[uiRole].m_strRole.c_str(),
-               acRoles[uiRole].m_strName.c_str());
-        return Err::m_nERR;
+        const UInt uiLine = m_pcLayerParameters[uiLayer].m_acValues[LIST_FILE_VALUE].m_uiLine;
+        reportDetail("%s: %s", whereInConfig(uiLine).c_str(),
+                     refusalRule(acRoles[uiRole], uiRole < uiInputs).c_str());
+        return m_cFault.set(CAUSE_REFUSED, refusalMessage(uiLayer, cList, acRoles[uiRole]));
       }
     }
     acRoles[uiRoles++] = cList;

@@ -1,0 +1,176 @@
+// DRAVInspect's table: every picture of every enhancement layer as the
+// decision saw it, and a summary row per layer, against the documented
+// worked example and against the reference model on generated scenarios.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Expectations.h"
+
+namespace
+{
+const std::string HEADER =
+    "layer\tframe\tdecision\tbits_with\tbits_without\tshared\tweight\tprice\twhy\tratio\tratio_line"
+    "\tanchor\tbudget\tcapacity\tshift\twith_ma\twith_ma_percent\twithout_ma\twithout_ma_percent"
+    "\twarning\n";
+const std::string NO_SUMMARY = "\t-\t-\t-\t-\t-\t-\t-\t-\t-\t-\t-\n";
+
+TEST(InspectTable, TheTwoLayerExample)
+{
+  // Layer 0 holds frames 0 and 2 at (1000, 1000) and (400, 400); layer 1,
+  // ratio 1.1 on line 15, holds (800, 1100), (300, 300), (700, 1000),
+  // (300, 300). Anchor 3500, budget 3850; candidates 0 (weight 300, price
+  // 1000 - 300) and 2 (300, 400 - 300) share 350 bits of room, and the
+  // first, of the higher price, drops prediction.
+  TempFolder cFolder;
+  writeScenario(cFolder, twoLayerScenario());
+  const RunResult cResult = runInspect(cFolder, {"cfg.txt"});
+  expectExit(cResult, 0);
+  EXPECT_EQ(cResult.strOut,
+            HEADER + "1\t0\t1\t800\t1100\t1\t300\t700\tchosen-by-knapsack" + NO_SUMMARY +
+                "1\t1\t0\t300\t300\t0\t-\t-\tnot-shared" + NO_SUMMARY +
+                "1\t2\t0\t700\t1000\t1\t300\t100\tleft-by-knapsack" + NO_SUMMARY +
+                "1\t3\t0\t300\t300\t0\t-\t-\tnot-shared" + NO_SUMMARY +
+                "1\tall\t-\t-\t-\t-\t-\t-\t-\t1.1\t15\t3500\t3850\t350\t0\t3800\t108.57\t2800\t80."
+                "00\t0\n");
+}
+
+TEST(InspectTable, EveryClassAndTheWarning)
+{
+  // Input rate 4 over layers at 1, 2 and 4. Layer 1: its one candidate
+  // fits the 360 bits of room. Layer 2, ratio 1.0: 0 and 2 are candidates,
+  // 1 and 3 not shared; the walk leaves 2900 - 3200 = -300, so both
+  // candidates keep prediction under the warning, capacity 0.
+  const Scenario cScenario{
+      "3",
+      "4",
+      "4",
+      {layerFromPairs("1.0", "1", {{1000, 1000}}),
+       layerFromPairs("1.2", "2", {{500, 800}, {300, 350}}),
+       layerFromPairs("1.0", "4", {{400, 600}, {200, 200}, {300, 500}, {200, 200}})}};
+  TempFolder cFolder;
+  writeScenario(cFolder, cScenario);
+  const RunResult cResult = runInspect(cFolder, {"cfg.txt"});
+  expectExit(cResult, 0);
+  // Layer 1 carried forward: (1800, 800) at 0, (300, 350) at 2 as read.
+  EXPECT_EQ(cResult.strOut,
+            HEADER + "1\t0\t1\t500\t800\t1\t300\t700\tchosen-by-knapsack" + NO_SUMMARY +
+                "1\t2\t0\t300\t350\t0\t-\t-\tnot-shared" + NO_SUMMARY +
+                "1\tall\t-\t-\t-\t-\t-\t-\t-\t1.2\t15\t1800\t2160\t360\t0\t2100\t116.67\t1100\t61."
+                "11\t0\n" +
+                "2\t0\t0\t400\t600\t1\t200\t600\tleft-by-knapsack" + NO_SUMMARY +
+                "2\t1\t0\t200\t200\t0\t-\t-\tnot-shared" + NO_SUMMARY +
+                "2\t2\t0\t300\t500\t1\t200\t150\tleft-by-knapsack" + NO_SUMMARY +
+                "2\t3\t0\t200\t200\t0\t-\t-\tnot-shared" + NO_SUMMARY +
+                "2\tall\t-\t-\t-\t-\t-\t-\t-\t1\t22\t2900\t2900\t0\t0\t3200\t110.34\t2250\t77."
+                "59\t1\n");
+
+  // Decided without the knapsack: 0 needs fewer bits without, 2 the same
+  // bits, 1 exactly the chain below more.
+  const Scenario cClear{"2",
+                        "3",
+                        "1",
+                        {layerFromPairs("1.0", "1", {{1000, 1000}, {300, 300}, {1000, 1000}}),
+                         layerFromPairs("1.0", "1", {{800, 700}, {500, 800}, {900, 900}})}};
+  writeScenario(cFolder, cClear);
+  const std::vector<TableRow> acRows = readTable(runInspect(cFolder, {"cfg.txt"}).strOut);
+  ASSERT_EQ(acRows.size(), 4u);
+  EXPECT_EQ(acRows[0].at("why"), "free-to-drop");
+  EXPECT_EQ(acRows[1].at("why"), "costs-more-than-it-saves");
+  EXPECT_EQ(acRows[2].at("why"), "free-to-drop");
+  EXPECT_EQ(acRows[1].at("weight") + acRows[1].at("price"), "--");
+}
+
+// The model's report line that begins with strLabel, its value without "%".
+std::string reportValue(const std::string& strReport, const std::string& strLabel)
+{
+  const size_t uiAt = strReport.find(strLabel);
+  if (uiAt == std::string::npos)
+  {
+    return "(none)";
+  }
+  const size_t uiStart = uiAt + strLabel.size();
+  const size_t uiEnd = strReport.find_first_of("%\n", uiStart);
+  return strReport.substr(uiStart, uiEnd - uiStart);
+}
+
+// The model's expectation for one picture row.
+void expectPictureRow(const TableRow& rcRow, const ModelRun& rcModel, size_t uiLayer,
+                      uint32_t uiFrame)
+{
+  const reference::Settings&     rcSettings = rcModel.cSettings;
+  const reference::LayerOutcome& rcLayer = rcModel.cDecided.acLayers[uiLayer - 1];
+  const reference::BitPair&      rPair = rcModel.cRead.aaPairs[uiLayer][uiFrame];
+  const int32_t                  iDecision = rcModel.cDecided.cTables.aaiDecision[uiLayer][uiFrame];
+  const bool bShared = uiFrame % (rcSettings.uiInFps / rcSettings.auiFps[uiLayer - 1]) == 0;
+  SCOPED_TRACE("layer " + std::to_string(uiLayer) + " frame " + std::to_string(uiFrame));
+  EXPECT_EQ(rcRow.at("frame"), std::to_string(uiFrame));
+  EXPECT_EQ(rcRow.at("bits_with"), std::to_string(rPair.first));
+  EXPECT_EQ(rcRow.at("bits_without"), std::to_string(rPair.second));
+  EXPECT_EQ(rcRow.at("shared"), bShared ? "1" : "0");
+  EXPECT_EQ(rcRow.at("decision"), std::to_string(iDecision));
+  const std::vector<uint32_t>& auiFrames = rcLayer.cInstance.auiFrame;
+  const size_t                 uiCandidate =
+      std::find(auiFrames.begin(), auiFrames.end(), uiFrame) - auiFrames.begin();
+  if (uiCandidate < auiFrames.size())
+  {
+    EXPECT_EQ(rcRow.at("weight"), std::to_string(rcLayer.cInstance.aiWeight[uiCandidate]));
+    EXPECT_EQ(rcRow.at("price"), std::to_string(rcLayer.cInstance.aiPrice[uiCandidate]));
+    EXPECT_EQ(rcRow.at("why"),
+              rcLayer.aiChosen[uiCandidate] == 1 ? "chosen-by-knapsack" : "left-by-knapsack");
+    return;
+  }
+  EXPECT_EQ(rcRow.at("weight"), "-");
+  EXPECT_EQ(rcRow.at("why"), !bShared         ? "not-shared"
+                             : iDecision == 1 ? "free-to-drop"
+                                              : "costs-more-than-it-saves");
+}
+
+void expectSummaryRow(const TableRow& rcRow, const ModelRun& rcModel, size_t uiLayer)
+{
+  const reference::LayerOutcome& rcLayer = rcModel.cDecided.acLayers[uiLayer - 1];
+  SCOPED_TRACE("summary of layer " + std::to_string(uiLayer));
+  EXPECT_EQ(rcRow.at("ratio_line"), std::to_string(8 + 7 * uiLayer));
+  EXPECT_EQ(rcRow.at("anchor"), std::to_string(rcModel.cRead.aiTotals[uiLayer]));
+  EXPECT_EQ(rcRow.at("budget"), std::to_string(rcLayer.iBudget));
+  EXPECT_EQ(rcRow.at("capacity"), std::to_string(rcLayer.cInstance.iCapacity));
+  EXPECT_EQ(rcRow.at("shift"), std::to_string(rcLayer.cInstance.iShift));
+  EXPECT_EQ(rcRow.at("with_ma"), std::to_string(rcLayer.llWithMA));
+  EXPECT_EQ(rcRow.at("without_ma"), std::to_string(rcLayer.llWithoutMA));
+  EXPECT_EQ(rcRow.at("with_ma_percent"),
+            reportValue(rcLayer.strOut, "Ratio (theoretical bits with MA/anchor bits) : "));
+  EXPECT_EQ(rcRow.at("without_ma_percent"),
+            reportValue(rcLayer.strOut, "Ratio (theoretical bits without MA/anchor bits) : "));
+  EXPECT_EQ(rcRow.at("warning"), rcLayer.bTooTight ? "1" : "0");
+}
+
+TEST(InspectTable, GeneratedScenariosAgreeWithTheReferenceModelAndTheLists)
+{
+  forEachGeneratedScenario(
+      [](const Scenario& rcScenario, const ModelRun& rcModel, const TempFolder& rcFolder)
+      {
+        const std::vector<TableRow> acRows = readTable(runInspect(rcFolder, {"cfg.txt"}).strOut);
+        size_t                      uiRow = 0;
+        for (size_t uiLayer = 1; uiLayer < rcScenario.acLayers.size(); uiLayer++)
+        {
+          const uint32_t uiStep = rcModel.cSettings.uiInFps / rcModel.cSettings.auiFps[uiLayer];
+          for (uint32_t i = 0; i < rcModel.cSettings.uiFrameNum && uiRow < acRows.size();
+               i += uiStep)
+          {
+            expectPictureRow(acRows[uiRow++], rcModel, uiLayer, i);
+          }
+          GTEST_ASSERT_TRUE(uiRow < acRows.size());
+          expectSummaryRow(acRows[uiRow++], rcModel, uiLayer);
+        }
+        EXPECT_EQ(uiRow, acRows.size());
+        EXPECT_EQ(listsOfTable(acRows), rcModel.astrLists);
+
+        expectExit(runAnalyser(rcFolder, {"cfg.txt"}), 0);
+        for (size_t uiLayer = 1; uiLayer <= rcModel.astrLists.size(); uiLayer++)
+        {
+          EXPECT_EQ(rcFolder.read(decisionsName(uiLayer)), listsOfTable(acRows)[uiLayer - 1]);
+        }
+      });
+}
+} // namespace
