@@ -117,7 +117,8 @@ TEST(FileRoles, NamesInAFolderThatDoesNotExist)
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
     EXPECT_EQ(cResult.strOut,
               BANNER + alsoIs(2, "missing/l.txt", "the decision list of layer 1", "missing/l.txt"));
-    expectFailedCheck(cResult, 254);
+    expectFailedCheck(cResult, 254,
+                      listRefused(26, "the decision list of layer 1", "missing/l.txt", "replace"));
   }
   SCOPED_TRACE("one last name in two missing folders: two lists, the first cannot be written");
   TempFolder cFolder;
@@ -138,14 +139,19 @@ TEST(FileRoles, OpenStreamOnAnotherFileOfTheRunIsRefused)
     const char* pcList1;
     const char* pcList2;
     std::string strRefusal;
+    std::string strDetail;
   } acCases[] = {
       {"standard output onto a bit count file", "l0_without.txt", "/dev/stdout", "l2.txt",
        alsoIs(1, "/dev/stdout", "the bit count file without inter-layer prediction of layer 0",
-              "l0_without.txt")},
+              "l0_without.txt"),
+       listRefused(19, "the bit count file without inter-layer prediction of layer 0",
+                   "l0_without.txt", "overwrite")},
       {"standard output onto the list that layer 1 replaces", "l1.txt", "l1.txt", "/dev/fd/1",
-       alsoIs(2, "/dev/fd/1", "the decision list of layer 1", "l1.txt")},
+       alsoIs(2, "/dev/fd/1", "the decision list of layer 1", "l1.txt"),
+       listRefused(26, "the decision list of layer 1", "l1.txt", "replace")},
       {"layer 2 replacing the file that layer 1 is written through", "l2.txt", "/dev/stdout",
-       "l2.txt", alsoIs(2, "l2.txt", "the decision list of layer 1", "/dev/stdout")},
+       "l2.txt", alsoIs(2, "l2.txt", "the decision list of layer 1", "/dev/stdout"),
+       listRefused(26, "the decision list of layer 1", "/dev/stdout", "replace")},
   };
   for (const auto& rcCase : acCases)
   {
@@ -160,7 +166,7 @@ TEST(FileRoles, OpenStreamOnAnotherFileOfTheRunIsRefused)
 
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, "", ChildLimit{},
                                           standardOutputAppendedTo(cFolder.file(rcCase.pcStdout)));
-    expectFailedCheck(cResult, 254);
+    expectFailedCheck(cResult, 254, rcCase.strDetail);
     EXPECT_EQ(cFolder.read(rcCase.pcStdout), strEarlier + BANNER + rcCase.strRefusal);
   }
 }

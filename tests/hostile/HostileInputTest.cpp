@@ -58,15 +58,6 @@ const std::string DATA_ERROR = "\nError when reading input files\n";
 const std::string CONFIG_ENDS = "the file ends before the line feed of this line";
 const std::string OUTSIDE_32_BITS = "the number is outside the 32-bit range";
 const std::string OUTSIDE = "outside the 32-bit range";
-// The detail line of a list refused for being another file of the run: the
-// other file's role and name, and whether writing would overwrite an input
-// or replace a list written before.
-std::string listRefused(int iLine, const std::string& strRole, const std::string& strName,
-                        const char* pcEffect)
-{
-  return configDetail(iLine, "a decision list may not be " + strRole + " \"" + strName +
-                                 "\": writing the list would " + pcEffect + " it");
-}
 
 // The analyser's detail line about a bit count file: "l<i>_with.txt" or
 // "l<i>_without.txt", then what follows the file's description.

@@ -20,6 +20,13 @@ std::string alsoIs(int iLayer, const std::string& strList, const std::string& st
          strRole + " \"" + strName + "\"\n";
 }
 
+std::string listRefused(int iLine, const std::string& strRole, const std::string& strName,
+                        const char* pcEffect)
+{
+  return configDetail(iLine, "a decision list may not be " + strRole + " \"" + strName +
+                                 "\": writing the list would " + pcEffect + " it");
+}
+
 Scenario everyPictureDropped(int iFrames)
 {
   const std::vector<std::pair<long long, long long>> aPairs(static_cast<size_t>(iFrames), {10, 10});

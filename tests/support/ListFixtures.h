@@ -21,6 +21,12 @@ std::string listDetail(const char* pcStep, int iLayer, const std::string& strLis
 std::string alsoIs(int iLayer, const std::string& strList, const std::string& strRole,
                    const std::string& strName);
 
+// Its detail line on standard error, about line iLine of cfg.txt: the other
+// file's role and name, and whether writing would "overwrite" an input or
+// "replace" a list written before.
+std::string listRefused(int iLine, const std::string& strRole, const std::string& strName,
+                        const char* pcEffect);
+
 // Both layers at the input rate and every picture free to drop: layer 1's
 // list holds every index below the frame count, one line each.
 Scenario    everyPictureDropped(int iFrames);
