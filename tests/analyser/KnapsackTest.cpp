@@ -48,13 +48,26 @@ std::vector<int> solveByReference(const Instance& rcInstance)
   return aiDecision;
 }
 
+// The solver with each step as given and its bits and rows held as given.
+KnapsackSettings settings(KnapsackStepUse eReduction, KnapsackStepUse eGroups,
+                          KnapsackStepUse eSubsetSum, size_t uiBitBytes = KNAPSACK_BIT_BYTES,
+                          size_t uiKeptBytes = KNAPSACK_KEPT_BYTES, int iBlockItems = 0,
+                          RowUpdate pfUpdate = selectRowUpdate())
+{
+  return {pfUpdate,   eReduction,  eGroups,     eSubsetSum,
+          uiBitBytes, uiKeptBytes, iBlockItems, nullptr};
+}
+
 // The table alone, in blocks of one item or a few, with the rows kept in
-// groups of blocks (no budget for all of them), or reduced first always.
-const KnapsackSettings GROUPS_OF_SINGLE_ITEMS = {selectRowUpdate(), REDUCE_NEVER, 0, 0, 1};
-const KnapsackSettings GROUPS_OF_THREE_ITEMS = {selectRowUpdate(), REDUCE_NEVER, 0, 0, 3};
-const KnapsackSettings REDUCED_FIRST = {selectRowUpdate(), REDUCE_ALWAYS, KNAPSACK_BIT_BYTES,
-                                        KNAPSACK_KEPT_BYTES, 0};
-const KnapsackSettings REDUCED_IN_GROUPS = {selectRowUpdate(), REDUCE_ALWAYS, 0, 0, 2};
+// groups of blocks (no budget for all of them); or each other step first,
+// wherever it applies.
+const KnapsackSettings GROUPS_OF_SINGLE_ITEMS = settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, 1);
+const KnapsackSettings GROUPS_OF_THREE_ITEMS = settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, 3);
+const KnapsackSettings REDUCED_FIRST = settings(STEP_ALWAYS, STEP_NEVER, STEP_NEVER);
+const KnapsackSettings REDUCED_IN_GROUPS = settings(STEP_ALWAYS, STEP_NEVER, STEP_NEVER, 0, 0, 2);
+const KnapsackSettings IDENTICAL_ITEMS_FIRST = settings(STEP_NEVER, STEP_ALWAYS, STEP_NEVER);
+const KnapsackSettings SUBSET_SUM_WHERE_ONE_RATIO = settings(STEP_NEVER, STEP_NEVER, STEP_ALWAYS);
+const KnapsackSettings EVERY_STEP = settings(STEP_ALWAYS, STEP_ALWAYS, STEP_ALWAYS);
 
 std::vector<int> solveWith(const KnapsackSettings& rcSettings, const Instance& rcInstance)
 {
@@ -182,7 +195,8 @@ TEST(Knapsack, BlocksRecomputedDuringTraceBackGiveTheSameDecisions)
       ASSERT_EQ(solve(cInstance, iBlockItems), aiExpected)
           << "round " << iRound << " block " << iBlockItems;
       // Rows kept only where groups of blocks start, a group's computed again.
-      const KnapsackSettings cGroups = {selectRowUpdate(), REDUCE_NEVER, 0, 0, iBlockItems};
+      const KnapsackSettings cGroups =
+          settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, iBlockItems);
       ASSERT_EQ(solveWith(cGroups, cInstance), aiExpected)
           << "round " << iRound << " groups of blocks of " << iBlockItems;
     }
@@ -488,9 +502,11 @@ TEST(Knapsack, EveryRowUpdateThroughTheWholeSolverMatchesReference)
       std::cout << "[  SKIPPED ] row update " << rcUpdate.pcName << ": not on this processor\n";
       continue;
     }
-    const KnapsackSettings cPaying = {rcUpdate.pfUpdate, REDUCE_WHEN_IT_PAYS, KNAPSACK_BIT_BYTES,
-                                      KNAPSACK_KEPT_BYTES, 0};
-    const KnapsackSettings cGroups = {rcUpdate.pfUpdate, REDUCE_NEVER, 4000, 0, 0};
+    const KnapsackSettings cPaying =
+        settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, KNAPSACK_BIT_BYTES,
+                 KNAPSACK_KEPT_BYTES, 0, rcUpdate.pfUpdate);
+    const KnapsackSettings cGroups =
+        settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 4000, 0, 0, rcUpdate.pfUpdate);
     for (size_t i = 0; i < acInstances.size(); i++)
     {
       const Instance&        rcInstance = acInstances[i];

@@ -26,31 +26,13 @@
 #include <algorithm>
 #include <climits>
 
+#include "RatioOrder.h"
 #include "WorkArray.h"
 
 namespace
 {
 // Passes over what is left; later ones fix fewer and fewer items.
 const Int REDUCTION_PASSES = 8;
-
-// An open item, beside its weight and price: ordering and reading them
-// then walks memory in order instead of jumping to each item.
-struct OpenItem
-{
-  Int iWeight;
-  Int iPrice;
-  Int iIndex;
-};
-
-// Best price per weight first, compared by exact cross-multiplication
-// (weights and prices are below 2^31, so each product is below 2^62).
-// Equal ratios in item order, so that every run orders alike.
-bool hasBetterRatio(const OpenItem& rcA, const OpenItem& rcB)
-{
-  const long long llA = static_cast<long long>(rcA.iPrice) * rcB.iWeight;
-  const long long llB = static_cast<long long>(rcB.iPrice) * rcA.iWeight;
-  return llA != llB ? llA > llB : rcA.iIndex < rcB.iIndex;
-}
 
 // A value of the linear relaxation: llWhole plus llPart / iWeight of an
 // item of price iPrice (llPart < iWeight; 0 of an item of price 0 when
@@ -171,9 +153,16 @@ Int fixPass(Core& rcCore, Prefix& rcPrefix, Int* piDecision)
 {
   const Int iBreak = findBreak(rcCore);
   sumPrefix(rcCore, rcPrefix);
+  // Items of equal weight and price on the same side of the break have the
+  // same bound; they often come one after the other in the order.
+  Int iChoice = KNAPSACK_OPEN;
   for (Int i = 0; i < rcCore.iOpen; i++) // the order stays whole until every bound is known
   {
-    piDecision[rcCore.pcOrder[i].iIndex] = fixedChoice(rcCore, rcPrefix, i, iBreak);
+    const OpenItem& rcItem = rcCore.pcOrder[i];
+    const bool      bSame = i > 0 && i != iBreak && rcItem.iWeight == rcCore.pcOrder[i - 1].iWeight &&
+                       rcItem.iPrice == rcCore.pcOrder[i - 1].iPrice;
+    iChoice = bSame ? iChoice : fixedChoice(rcCore, rcPrefix, i, iBreak);
+    piDecision[rcItem.iIndex] = iChoice;
   }
   Int       iKept = 0;
   long long llTakenWeight = 0;
@@ -230,17 +219,12 @@ Int reduceKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCa
   {
     return -1;
   }
-  Int iOpen = 0;
-  for (Int k = 0; k < iNumber; k++)
+  if (!orderByRatio(iNumber, piWeight, piPrice, iCapacity, iRowItems, acOrder.get(),
+                    ruiMissingBytes))
   {
-    if (isRowItem(piWeight[k], piPrice[k], iCapacity))
-    {
-      acOrder[iOpen++] = {piWeight[k], piPrice[k], k};
-    }
+    return -1;
   }
-  std::sort(acOrder.get(), acOrder.get() + iOpen, hasBetterRatio);
-
-  Core   cCore = {acOrder.get(), iOpen, iCapacity, 0};
+  Core   cCore = {acOrder.get(), iRowItems, iCapacity, 0};
   Prefix cPrefix = {allWeight.get(), allPrice.get(), 0};
   Int    iFixed = 0;
   for (Int iPass = 0; iPass < REDUCTION_PASSES && cCore.iOpen > 0; iPass++)
