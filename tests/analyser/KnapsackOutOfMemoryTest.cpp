@@ -84,10 +84,11 @@ bool reachedTheKnapsack(const RunResult& rcResult)
          rcResult.strErr.find("for the knapsack of") != std::string::npos;
 }
 
-// 262,144 candidates of weight 1, their prices 999 and 1000 by turns (two
-// prices per weight, so the bounds run), at capacity 262144 * 4000 / 4096 =
-// 256,000. The knapsack's first work array orders them by price per weight:
-// a weight, a price and an index, three 32-bit values, for each.
+// 262,144 candidates of weight 1, their prices 999 and 1000 by turns, at
+// capacity 262144 * 4000 / 4096 = 256,000. Two pairs for so many candidates:
+// the knapsack looks for its identical items first, in a table of 4-byte
+// slots, two for each pair it may hold (one per two candidates), rounded up
+// to a power of two: 262,144 slots.
 TEST(KnapsackOutOfMemory, TheSizeIsInBytesOfTheArrayThatFailed)
 {
   const unsigned long long ullLow = 16 * MIB;
@@ -109,13 +110,13 @@ TEST(KnapsackOutOfMemory, TheSizeIsInBytesOfTheArrayThatFailed)
   { return runAnalyser(cFolder, {"cfg.txt"}, "", addressSpaceLimit(ullLimit)); };
 
   // The smallest limit at which the work arrays fit, to a quarter of a MiB:
-  // the order of the candidates, 3 MiB, cannot fit there.
+  // the table of slots, 1 MiB, cannot fit there.
   const RunResult cResult = fRun(smallestLimit(
       ullLow, ullHigh, MIB / 4,
       [&](unsigned long long ullLimit) { return reachedTheKnapsack(fRun(ullLimit)); }));
   EXPECT_EQ(cResult.strOut, BANNER);
   expectFailedCheck(cResult, 251,
-                    "DRAVAnalyser: cannot allocate " + std::to_string(llCandidates * 3 * 4) +
+                    "DRAVAnalyser: cannot allocate " + std::to_string(llCandidates * 4) +
                         " bytes for the knapsack of 262144 candidates at capacity 256000\n");
 }
 } // namespace

@@ -67,12 +67,12 @@ size_t bandStart(const Halving& rcHalving, long long llPending)
   return static_cast<size_t>(std::max(0LL, rcHalving.iCapacity - llPending)) / 8 * 8;
 }
 
-// Adds the groups iFrom .. iTo-1 to a row that still needs llPending of
-// weight (theirs included), part by part, several parts a sweep.
-void addGroups(const Halving& rcHalving, Int* piRow, Int iFrom, Int iTo, long long llPending)
+// Calls fPart(weight, price, first cell) for each part of the groups iFrom
+// .. iTo-1 in turn, as they go into a row that still needs llPending of
+// weight (theirs included); parts that no capacity can take are skipped.
+template <typename Part>
+void forEachPart(const Halving& rcHalving, Int iFrom, Int iTo, long long llPending, Part fPart)
 {
-  SweepItem acSweep[SWEEP_ITEMS];
-  Int       iSwept = 0;
   for (Int g = iFrom; g < iTo; g++)
   {
     const Group& rcGroup = rcHalving.pcGroup[g];
@@ -83,28 +83,51 @@ void addGroups(const Halving& rcHalving, Int* piRow, Int iFrom, Int iTo, long lo
       const long long llWeight = llCopies * rcGroup.iWeight;
       llLeft -= llCopies;
       llPending -= llWeight;
-      if (llWeight > rcHalving.iCapacity) // no capacity can take them: the row stays
+      if (llWeight <= rcHalving.iCapacity)
       {
-        continue;
-      }
-      // The copies' prices sum to at most all prices, which fit an Int.
-      acSweep[iSwept++] = {static_cast<Int>(llWeight),
-                           static_cast<Int>(llCopies * rcGroup.iPrice),
-                           bandStart(rcHalving, llPending),
-                           rcHalving.uiEnd,
-                           rcHalving.uiEnd,
-                           nullptr};
-      if (iSwept == SWEEP_ITEMS)
-      {
-        sweepItems(rcHalving.pfUpdate, piRow, acSweep, iSwept);
-        iSwept = 0;
+        // The copies' prices sum to at most all prices, which fit an Int.
+        fPart(static_cast<Int>(llWeight), static_cast<Int>(llCopies * rcGroup.iPrice),
+              bandStart(rcHalving, llPending));
       }
     }
   }
+}
+
+// Adds the groups iFrom .. iTo-1 to a row, several parts a sweep.
+void addGroups(const Halving& rcHalving, Int* piRow, Int iFrom, Int iTo, long long llPending)
+{
+  SweepItem acSweep[SWEEP_ITEMS];
+  Int       iSwept = 0;
+  forEachPart(rcHalving, iFrom, iTo, llPending, [&](Int iWeight, Int iPrice, size_t uiStart) {
+    acSweep[iSwept++] = {iWeight, iPrice, uiStart, rcHalving.uiEnd, rcHalving.uiEnd, nullptr};
+    if (iSwept == SWEEP_ITEMS)
+    {
+      sweepItems(rcHalving.pfUpdate, piRow, acSweep, iSwept);
+      iSwept = 0;
+    }
+  });
   if (iSwept > 0)
   {
     sweepItems(rcHalving.pfUpdate, piRow, acSweep, iSwept);
   }
+}
+
+// The cells that leaveOneOut updates over the groups iFrom .. iTo-1.
+double halvingCells(const Halving& rcHalving, Int iFrom, Int iTo)
+{
+  if (iTo - iFrom == 1)
+  {
+    return 0;
+  }
+  const Int       iMiddle = iFrom + (iTo - iFrom) / 2;
+  const long long llPending = weightOf(rcHalving, iFrom, iTo);
+  double          dCells = 0;
+  const auto      fCount = [&](Int, Int, size_t uiStart) {
+    dCells += static_cast<double>(rcHalving.uiEnd - uiStart);
+  };
+  forEachPart(rcHalving, iMiddle, iTo, llPending, fCount);
+  forEachPart(rcHalving, iFrom, iMiddle, llPending, fCount);
+  return dCells + halvingCells(rcHalving, iFrom, iMiddle) + halvingCells(rcHalving, iMiddle, iTo);
 }
 
 // The copies of the group that best sets take, from the best prices of all
@@ -161,16 +184,31 @@ Int levelsFor(Int iGroups)
   return iLevels;
 }
 
-// Every group's least and most copies in a best set.
-bool findRanges(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups,
-                size_t& ruiMissingBytes)
+// The cells of the table's forward pass over the copies: each item's row
+// spans about the capacity less the weights on one side or the other of
+// it, on average the capacity times (1 - capacity / all weights).
+double tableCells(Int iCapacity, const Group* pcGroup, Int iGroups, long long llWeight)
+{
+  double dCopies = 0;
+  for (Int g = 0; g < iGroups; g++)
+  {
+    dCopies += pcGroup[g].iCount;
+  }
+  const double dCapacity = iCapacity;
+  return llWeight > iCapacity ? dCopies * dCapacity * (1 - dCapacity / static_cast<double>(llWeight))
+                              : 0;
+}
+
+// Every group's least and most copies in a best set, into iLeast and iMost;
+// false, with nothing changed, where the halving costs more cells than the
+// table over the same copies and bAlways is not set.
+bool findRanges(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups, bool bAlways,
+                bool& rbFound, size_t& ruiMissingBytes)
 {
   const Int                    iLevels = levelsFor(iGroups);
   const size_t                 uiEnd = static_cast<size_t>(iCapacity) / 8 * 8 + 8;
   std::unique_ptr<long long[]> allBefore(allocateWorkArray<long long>(iGroups + 1, ruiMissingBytes));
-  std::unique_ptr<Int[]>  aiCells(allocateWorkArray<Int>(uiEnd * iLevels, ruiMissingBytes));
-  std::unique_ptr<Int*[]> apiRow(allocateWorkArray<Int*>(iLevels, ruiMissingBytes));
-  if (!allBefore || !aiCells || !apiRow)
+  if (!allBefore)
   {
     return false;
   }
@@ -179,12 +217,25 @@ bool findRanges(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups,
   {
     allBefore[g + 1] = allBefore[g] + static_cast<long long>(pcGroup[g].iCount) * pcGroup[g].iWeight;
   }
+  Halving cHalving = {pfUpdate, iCapacity, uiEnd, pcGroup, allBefore.get(), nullptr};
+  rbFound = bAlways || halvingCells(cHalving, 0, iGroups) <=
+                           tableCells(iCapacity, pcGroup, iGroups, allBefore[iGroups]);
+  if (!rbFound)
+  {
+    return true;
+  }
+  std::unique_ptr<Int[]>  aiCells(allocateWorkArray<Int>(uiEnd * iLevels, ruiMissingBytes));
+  std::unique_ptr<Int*[]> apiRow(allocateWorkArray<Int*>(iLevels, ruiMissingBytes));
+  if (!aiCells || !apiRow)
+  {
+    return false;
+  }
   for (Int iLevel = 0; iLevel < iLevels; iLevel++)
   {
     apiRow[iLevel] = aiCells.get() + uiEnd * iLevel;
   }
   std::fill(apiRow[0], apiRow[0] + uiEnd, 0); // no group yet: every capacity worth 0
-  const Halving cHalving = {pfUpdate, iCapacity, uiEnd, pcGroup, allBefore.get(), apiRow.get()};
+  cHalving.ppiRow = apiRow.get();
   leaveOneOut(cHalving, 0, 0, iGroups);
   return true;
 }
@@ -351,9 +402,22 @@ bool boundAllCopies(Group* pcGroup, Int iGroups, Int iCapacity, size_t& ruiMissi
   return true;
 }
 
+bool hasOneRatio(const Group* pcGroup, Int iGroups)
+{
+  for (Int g = 1; g < iGroups; g++)
+  {
+    if (static_cast<long long>(pcGroup[g].iPrice) * pcGroup[0].iWeight !=
+        static_cast<long long>(pcGroup[0].iPrice) * pcGroup[g].iWeight)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The exact range within the bounds: the copies between them, as groups of
 // their own, at the capacity the copies fixed in leave.
-bool rangeMiddles(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups,
+bool rangeMiddles(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups, bool bAlways,
                   size_t& ruiMissingBytes)
 {
   std::unique_ptr<Group[]> acMiddle(allocateWorkArray<Group>(iGroups, ruiMissingBytes));
@@ -374,15 +438,18 @@ bool rangeMiddles(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups
       aiOf[iMiddles++] = g;
     }
   }
-  if (iMiddles == 0)
+  // Of one price per weight, the copies left are the subset sum's to decide,
+  // at far less cost than the halving's.
+  if (iMiddles == 0 || (!bAlways && hasOneRatio(acMiddle.get(), iMiddles)))
   {
     return true;
   }
-  if (!findRanges(pfUpdate, iLeft, acMiddle.get(), iMiddles, ruiMissingBytes))
+  bool bFound = false;
+  if (!findRanges(pfUpdate, iLeft, acMiddle.get(), iMiddles, bAlways, bFound, ruiMissingBytes))
   {
     return false;
   }
-  for (Int i = 0; i < iMiddles; i++)
+  for (Int i = 0; i < iMiddles && bFound; i++)
   {
     Group& rcGroup = pcGroup[aiOf[i]];
     rcGroup.iMost = rcGroup.iLeast + acMiddle[i].iMost;
@@ -392,27 +459,27 @@ bool rangeMiddles(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups
 }
 } // namespace
 
-Int fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, const Int* piPrice,
-              Int iCapacity, Int iMostGroups, Int* piDecision, Int& riCoreCapacity,
-              size_t& ruiMissingBytes)
+GroupOutcome fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, const Int* piPrice,
+                       Int iCapacity, Int iMostGroups, bool bHalveAlways, Int* piDecision,
+                       Int& riFixed, Int& riCoreCapacity, size_t& ruiMissingBytes)
 {
   PairGroups cPairs;
   if (!cPairs.init(iMostGroups, ruiMissingBytes))
   {
-    return -1;
+    return GROUPS_OUT_OF_MEMORY;
   }
   for (Int k = 0; k < iNumber; k++)
   {
     if (piDecision[k] == KNAPSACK_OPEN && cPairs.add(piWeight[k], piPrice[k]) < 0)
     {
-      return 0;
+      return GROUPS_TOO_MANY_PAIRS;
     }
   }
   const Int              iGroups = cPairs.groups();
   std::unique_ptr<Group[]> acGroup(allocateWorkArray<Group>(iGroups, ruiMissingBytes));
   if (!acGroup)
   {
-    return -1;
+    return GROUPS_OUT_OF_MEMORY;
   }
   for (Int g = 0; g < iGroups; g++)
   {
@@ -420,13 +487,13 @@ Int fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, const Int* p
     acGroup[g] = {rcPair.iWeight, rcPair.iPrice, rcPair.iCount, 0, 0};
   }
   if (!boundAllCopies(acGroup.get(), iGroups, iCapacity, ruiMissingBytes) ||
-      !rangeMiddles(pfUpdate, iCapacity, acGroup.get(), iGroups, ruiMissingBytes))
+      !rangeMiddles(pfUpdate, iCapacity, acGroup.get(), iGroups, bHalveAlways, ruiMissingBytes))
   {
-    return -1;
+    return GROUPS_OUT_OF_MEMORY;
   }
   // Copy j of a group (0 the earliest), of c: left out below c - most, taken
   // from c - least on. cPairs' counts become the copies not yet met.
-  Int iFixed = 0;
+  riFixed = 0;
   riCoreCapacity = iCapacity;
   for (Int g = 0; g < iGroups; g++)
   {
@@ -444,13 +511,13 @@ Int fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, const Int* p
     if (iLater >= rcGroup.iMost)
     {
       piDecision[k] = 0;
-      iFixed++;
+      riFixed++;
     }
     else if (iLater < rcGroup.iLeast)
     {
       piDecision[k] = 1;
-      iFixed++;
+      riFixed++;
     }
   }
-  return iFixed;
+  return GROUPS_FIXED;
 }

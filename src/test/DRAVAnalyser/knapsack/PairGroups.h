@@ -17,7 +17,9 @@ struct PairGroup
 
 // A table from (weight, price) to a group number, the groups numbered in the
 // order their first copy is added; it holds at most a fixed count of groups,
-// so that its memory stays small however many distinct items there are.
+// so that its memory stays small however many distinct items there are:
+// 4-byte slots, two per group it may hold rounded up to a power of two,
+// then 12 bytes per group.
 class PairGroups
 {
 public:

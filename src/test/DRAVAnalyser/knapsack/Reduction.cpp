@@ -26,13 +26,31 @@
 #include <algorithm>
 #include <climits>
 
-#include "RatioOrder.h"
 #include "WorkArray.h"
 
 namespace
 {
 // Passes over what is left; later ones fix fewer and fewer items.
 const Int REDUCTION_PASSES = 8;
+
+// An open item, beside its weight and price: ordering and reading them
+// then walks memory in order instead of jumping to each item.
+struct OpenItem
+{
+  Int iWeight;
+  Int iPrice;
+  Int iIndex;
+};
+
+// Best price per weight first, compared by exact cross-multiplication
+// (weights and prices are below 2^31, so each product is below 2^62).
+// Equal ratios in item order, so that every run orders alike.
+bool hasBetterRatio(const OpenItem& rcA, const OpenItem& rcB)
+{
+  const long long llA = static_cast<long long>(rcA.iPrice) * rcB.iWeight;
+  const long long llB = static_cast<long long>(rcB.iPrice) * rcA.iWeight;
+  return llA != llB ? llA > llB : rcA.iIndex < rcB.iIndex;
+}
 
 // A value of the linear relaxation: llWhole plus llPart / iWeight of an
 // item of price iPrice (llPart < iWeight; 0 of an item of price 0 when
@@ -219,12 +237,17 @@ Int reduceKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCa
   {
     return -1;
   }
-  if (!orderByRatio(iNumber, piWeight, piPrice, iCapacity, iRowItems, acOrder.get(),
-                    ruiMissingBytes))
+  Int iOpen = 0;
+  for (Int k = 0; k < iNumber; k++)
   {
-    return -1;
+    if (isRowItem(piWeight[k], piPrice[k], iCapacity))
+    {
+      acOrder[iOpen++] = {piWeight[k], piPrice[k], k};
+    }
   }
-  Core   cCore = {acOrder.get(), iRowItems, iCapacity, 0};
+  std::sort(acOrder.get(), acOrder.get() + iOpen, hasBetterRatio);
+
+  Core   cCore = {acOrder.get(), iOpen, iCapacity, 0};
   Prefix cPrefix = {allWeight.get(), allPrice.get(), 0};
   Int    iFixed = 0;
   for (Int iPass = 0; iPass < REDUCTION_PASSES && cCore.iOpen > 0; iPass++)

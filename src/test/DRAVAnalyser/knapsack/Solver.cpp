@@ -1,17 +1,20 @@
-// The exact knapsack, in steps; each one decides some items in every best
-// set's way or by the tie rule itself, and leaves the rest open.
+// The exact knapsack, in steps; each decides some items as every best set,
+// or the tie rule itself, decides them, and leaves the rest open.
 // - Items without the table: a price of 0 or a weight above the capacity is
 //   never taken, a weight of 0 with a price always is; none of them changes
 //   a comparison of the others.
-// - Bounds (Reduction.cpp), where the table would hold 2^20 cells or more
-//   and the items do not all share one price per weight: an item whose
-//   other choice drops the relaxation's bound strictly below a feasible
-//   fill's price makes its choice in every best set and is fixed.
-// - Groups of identical items (GroupRule.cpp), where the open items hold
-//   few distinct (weight, price) pairs for their count (GROUP_SHARE) and do
-//   not share one price per weight: the tie rule takes the latest copies of
-//   a group, so copies outside the range of counts that best sets take are
-//   fixed.
+// - Where the table would hold 2^20 cells or more and not every item has one
+//   price per weight, one of two, by the (weight, price) pairs the items hold:
+//   - At most one pair per GROUP_SHARE items: the rule of identical items
+//     (GroupRule.cpp). The tie rule takes the latest copies of a group, so
+//     the copies outside the range of counts that best sets take are fixed:
+//     the range is narrowed by bounds of the relaxation, per group (the
+//     bounds of the items, counted by pair), then made exact by leaving one
+//     group out at a time where that costs fewer cells than the table.
+//   - Else the bounds (Reduction.cpp): an item whose other choice drops the
+//     relaxation strictly below a feasible fill is fixed, as every best set
+//     makes its choice; then the rule of identical items on what they leave,
+//     where it holds few pairs in turn.
 // - What is left open is solved in its own order at the capacity the items
 //   fixed in leave free: by the subset sum (SubsetSum.cpp) where it all has
 //   one price per weight, since the best sets are then those of largest
@@ -41,7 +44,7 @@ const long long STEP_MIN_CELLS = 1LL << 20;
 
 // Groups pay where the open items hold at most one distinct (weight, price)
 // pair per so many of them.
-const Int GROUP_SHARE = 8;
+const Int GROUP_SHARE = 2;
 
 // The cells of the whole table, by which the row update is chosen: only a
 // large one is worth timing the updates for.
@@ -55,45 +58,40 @@ double secondsSince(std::chrono::steady_clock::time_point cStart)
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - cStart).count();
 }
 
-// ----- the bounds
+// ----- the items open
 
-// Not where no item needs the table, nor where the table is small. Nor where
-// every such item has the same price per weight and they do not all fit:
-// there the relaxation is worth that ratio times the capacity with almost
-// any item's choice flipped, the bounds meet the fill, and ordering them
-// would fix next to nothing (a layer of equal pictures, or of price = weight).
-bool reductionPays(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
-                   const Int* piPrice, Int iCapacity)
+// The items still open, as the gates of the steps see them.
+struct Open
 {
-  if (rcSettings.eReduction == STEP_NEVER)
-  {
-    return false;
-  }
-  long long llRowItems = 0;
-  long long llWeight = 0;
-  bool      bOneRatio = true;
-  Int       iFirst = -1;
+  Int       iCount;
+  long long llWeight;
+  long long llCells; ///< of their table at the capacity left
+  bool      bOneRatio;
+};
+
+Open openItems(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
+               const Int* piDecision)
+{
+  Open cOpen = {0, 0, 0, true};
+  Int  iFirst = -1;
   for (Int k = 0; k < iNumber; k++)
   {
-    if (isRowItem(piWeight[k], piPrice[k], iCapacity))
+    if (piDecision[k] == KNAPSACK_OPEN)
     {
       iFirst = iFirst < 0 ? k : iFirst;
-      bOneRatio = bOneRatio && static_cast<long long>(piPrice[k]) * piWeight[iFirst] ==
-                                   static_cast<long long>(piPrice[iFirst]) * piWeight[k];
-      llRowItems++;
-      llWeight += piWeight[k];
+      cOpen.bOneRatio = cOpen.bOneRatio &&
+                        static_cast<long long>(piPrice[k]) * piWeight[iFirst] ==
+                            static_cast<long long>(piPrice[iFirst]) * piWeight[k];
+      cOpen.iCount++;
+      cOpen.llWeight += piWeight[k];
     }
   }
-  if (rcSettings.eReduction == STEP_ALWAYS)
-  {
-    return llRowItems > 0;
-  }
-  return llRowItems * (static_cast<long long>(iCapacity) + 1) >= STEP_MIN_CELLS &&
-         !(bOneRatio && llWeight > iCapacity);
+  cOpen.llCells = cOpen.iCount * (static_cast<long long>(iCapacity) + 1);
+  return cOpen;
 }
 
-// The items that need no table decided, the others left open, or kept as
-// the bounds fixed them; the ways of all of them.
+// The items that need no table decided, the others left open, or as the
+// bounds left them; the way of each.
 void decideWithoutTable(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
                         bool bReduced, Int* piDecision, KnapsackWay* peWay)
 {
@@ -125,33 +123,6 @@ void decideWithoutTable(Int iNumber, const Int* piWeight, const Int* piPrice, In
   }
 }
 
-// ----- what is left open
-
-struct Open
-{
-  Int       iCount;
-  long long llCells; ///< of their table at the capacity left
-  bool      bOneRatio;
-};
-
-Open openItems(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-               const Int* piDecision)
-{
-  const Int iCount = static_cast<Int>(std::count(piDecision, piDecision + iNumber, KNAPSACK_OPEN));
-  return {iCount, static_cast<long long>(iCount) * (static_cast<long long>(iCapacity) + 1),
-          hasOneRatio(iNumber, piWeight, piPrice, piDecision)};
-}
-
-bool groupsPay(const KnapsackSettings& rcSettings, const Open& rcOpen)
-{
-  if (rcSettings.eGroups == STEP_ALWAYS)
-  {
-    return rcOpen.iCount > 0;
-  }
-  return rcSettings.eGroups == STEP_WHEN_IT_PAYS && rcOpen.llCells >= STEP_MIN_CELLS &&
-         !rcOpen.bOneRatio;
-}
-
 // The ways of the items the last step decided: those still marked open.
 void markWays(Int iNumber, const Int* piDecision, KnapsackWay eWay, KnapsackWay* peWay)
 {
@@ -164,6 +135,49 @@ void markWays(Int iNumber, const Int* piDecision, KnapsackWay eWay, KnapsackWay*
     peWay[k] = peWay[k] == KNAPSACK_BY_TABLE && piDecision[k] != KNAPSACK_OPEN ? eWay : peWay[k];
   }
 }
+
+// ----- the gates
+
+// Where the table is large and the items open do not all share one price
+// per weight: for one price per weight and no room for all, the relaxation
+// is worth that ratio times the capacity with almost any item's choice
+// flipped, the bounds meet the fill and fix next to nothing, and the subset
+// sum decides them anyway.
+bool stepPays(KnapsackStepUse eUse, const Open& rcOpen, Int iCapacity)
+{
+  if (eUse == STEP_ALWAYS)
+  {
+    return rcOpen.iCount > 0;
+  }
+  return eUse == STEP_WHEN_IT_PAYS && rcOpen.llCells >= STEP_MIN_CELLS &&
+         !(rcOpen.bOneRatio && rcOpen.llWeight > iCapacity);
+}
+
+// The rule of identical items over the open items, if it pays: the pairs
+// few enough. Returns false only when its memory cannot be had.
+bool groupsWherePaying(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
+                       const Int* piPrice, Int& riCapacity, Int* piDecision, KnapsackWay* peWay,
+                       bool& rbGrouped, Int& riFixed, size_t& ruiMissingBytes)
+{
+  const Open cOpen = openItems(iNumber, piWeight, piPrice, riCapacity, piDecision);
+  if (!stepPays(rcSettings.eGroups, cOpen, riCapacity))
+  {
+    return true;
+  }
+  const Int iMostGroups =
+      rcSettings.eGroups == STEP_ALWAYS ? cOpen.iCount : cOpen.iCount / GROUP_SHARE;
+  Int                iGrouped = 0;
+  const GroupOutcome eOutcome =
+      fixGroups(rcSettings.pfUpdate, iNumber, piWeight, piPrice, riCapacity, iMostGroups,
+                rcSettings.eGroups == STEP_ALWAYS, piDecision, iGrouped, riCapacity,
+                ruiMissingBytes);
+  rbGrouped = eOutcome == GROUPS_FIXED;
+  riFixed += rbGrouped ? iGrouped : 0;
+  markWays(iNumber, piDecision, KNAPSACK_BY_GROUP, peWay);
+  return eOutcome != GROUPS_OUT_OF_MEMORY;
+}
+
+// ----- what is left open
 
 // The open items gathered in their order, each still open in aiDecision.
 struct Gathered
@@ -251,6 +265,37 @@ bool solveOpen(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWei
   return true;
 }
 
+// The steps before the last: the rule of identical items, and where it
+// does not run the bounds, then the rule on what they leave. The bounds come
+// first when told to run always.
+bool fixBeforeTheTable(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
+                       const Int* piPrice, Int iCapacity, Int* piDecision, KnapsackWay* peWay,
+                       Int& riCoreCapacity, Int& riFixed, size_t& ruiMissingBytes)
+{
+  bool bGrouped = false;
+  if (rcSettings.eReduction != STEP_ALWAYS &&
+      !groupsWherePaying(rcSettings, iNumber, piWeight, piPrice, riCoreCapacity, piDecision,
+                         peWay, bGrouped, riFixed, ruiMissingBytes))
+  {
+    return false;
+  }
+  const Open cOpen = openItems(iNumber, piWeight, piPrice, iCapacity, piDecision);
+  if (bGrouped || !stepPays(rcSettings.eReduction, cOpen, iCapacity))
+  {
+    return true;
+  }
+  const Int iBounded = reduceKnapsack(iNumber, piWeight, piPrice, iCapacity, piDecision,
+                                      riCoreCapacity, ruiMissingBytes);
+  if (iBounded < 0)
+  {
+    return false;
+  }
+  riFixed += iBounded;
+  decideWithoutTable(iNumber, piWeight, piPrice, iCapacity, true, piDecision, peWay);
+  return groupsWherePaying(rcSettings, iNumber, piWeight, piPrice, riCoreCapacity, piDecision,
+                           peWay, bGrouped, riFixed, ruiMissingBytes);
+}
+
 bool solveInSteps(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
                   const Int* piPrice, Int iCapacity, Int* piDecision, KnapsackWay* peWay,
                   size_t& ruiMissingBytes)
@@ -258,37 +303,18 @@ bool solveInSteps(const KnapsackSettings& rcSettings, Int iNumber, const Int* pi
   const auto cStart = std::chrono::steady_clock::now();
   Int        iCoreCapacity = iCapacity;
   Int        iFixed = 0;
-  const bool bReduced = reductionPays(rcSettings, iNumber, piWeight, piPrice, iCapacity);
-  if (bReduced)
+  decideWithoutTable(iNumber, piWeight, piPrice, iCapacity, false, piDecision, peWay);
+  if (!fixBeforeTheTable(rcSettings, iNumber, piWeight, piPrice, iCapacity, piDecision, peWay,
+                         iCoreCapacity, iFixed, ruiMissingBytes))
   {
-    iFixed = reduceKnapsack(iNumber, piWeight, piPrice, iCapacity, piDecision, iCoreCapacity,
-                            ruiMissingBytes);
-    if (iFixed < 0)
-    {
-      return false;
-    }
-  }
-  decideWithoutTable(iNumber, piWeight, piPrice, iCapacity, bReduced, piDecision, peWay);
-  const Open cOpen = openItems(iNumber, piWeight, piPrice, iCoreCapacity, piDecision);
-  if (groupsPay(rcSettings, cOpen))
-  {
-    const Int iMostGroups = rcSettings.eGroups == STEP_ALWAYS ? cOpen.iCount
-                                                               : cOpen.iCount / GROUP_SHARE;
-    const Int iGrouped = fixGroups(rcSettings.pfUpdate, iNumber, piWeight, piPrice, iCoreCapacity,
-                                   iMostGroups, piDecision, iCoreCapacity, ruiMissingBytes);
-    if (iGrouped < 0)
-    {
-      return false;
-    }
-    iFixed += iGrouped;
-    markWays(iNumber, piDecision, KNAPSACK_BY_GROUP, peWay);
+    return false;
   }
   if (rcSettings.pcProfile != nullptr)
   {
     rcSettings.pcProfile->dReduceSeconds += secondsSince(cStart);
   }
-  return solveOpen(rcSettings, iNumber, piWeight, piPrice, iCoreCapacity, iFixed, piDecision, peWay,
-                   ruiMissingBytes);
+  return solveOpen(rcSettings, iNumber, piWeight, piPrice, iCoreCapacity, iFixed, piDecision,
+                   peWay, ruiMissingBytes);
 }
 } // namespace
 
