@@ -55,8 +55,8 @@ void oneRatio(ByteReader& rcInput, Instance& rcInstance)
 // Each item a copy of one of the first few items' pairs.
 void copiesOfPairs(ByteReader& rcInput, Instance& rcInstance)
 {
-  const uint32_t uiPairs =
-      1 + rcInput.below(std::min<uint32_t>(MAX_PAIRS, static_cast<uint32_t>(rcInstance.aiWeight.size())));
+  const uint32_t uiPairs = 1 + rcInput.below(std::min<uint32_t>(
+                                   MAX_PAIRS, static_cast<uint32_t>(rcInstance.aiWeight.size())));
   for (size_t k = uiPairs; k < rcInstance.aiWeight.size(); k++)
   {
     const uint32_t uiPair = rcInput.below(uiPairs);
@@ -137,10 +137,8 @@ void checkWays(const Instance& rcInstance, const std::vector<KnapsackWay>& raeWa
 
 // Each step alone before the table, then all of them wherever they apply.
 const KnapsackStepUse g_aaeSteps[][3] = {
-    {STEP_ALWAYS, STEP_NEVER, STEP_NEVER},
-    {STEP_NEVER, STEP_ALWAYS, STEP_NEVER},
-    {STEP_NEVER, STEP_NEVER, STEP_ALWAYS},
-    {STEP_NEVER, STEP_NEVER, STEP_NEVER},
+    {STEP_ALWAYS, STEP_NEVER, STEP_NEVER},   {STEP_NEVER, STEP_ALWAYS, STEP_NEVER},
+    {STEP_NEVER, STEP_NEVER, STEP_ALWAYS},   {STEP_NEVER, STEP_NEVER, STEP_NEVER},
     {STEP_ALWAYS, STEP_ALWAYS, STEP_ALWAYS},
 };
 } // namespace
@@ -187,8 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
     cSettings.eGroups = raeStep[1];
     cSettings.eSubsetSum = raeStep[2];
     aiDecision.assign(iNumber, -1);
-    FUZZ_CHECK(solveKnapsackWithSettings(cSettings, iNumber, piWeight, piPrice,
-                                         cInstance.iCapacity, aiDecision.data(), nullptr),
+    FUZZ_CHECK(solveKnapsackWithSettings(cSettings, iNumber, piWeight, piPrice, cInstance.iCapacity,
+                                         aiDecision.data(), nullptr),
                describe(cInstance));
     check(cInstance, aiExpected, aiDecision,
           "steps " + std::to_string(raeStep[0]) + std::to_string(raeStep[1]) +

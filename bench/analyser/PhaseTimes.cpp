@@ -9,9 +9,10 @@
 //   read SECONDS
 //   layer L candidates K capacity C walk S reduce S solve S trace S rest S write S
 //       ways price0 N heavy N weight0 N bound N group N table N subsetsum N
-// The knapsack runs twice per layer: once on the candidates the walk made,
-// with its clock on, and once inside the decision itself, whose time less
-// the first run's is the rest.
+// The walk and the knapsack run twice per layer: once on their own, timed,
+// and once inside the decision itself, whose time less theirs is the rest
+// (the report and carrying the layer forward).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -89,9 +90,11 @@ public:
     {
       return false;
     }
-    const double dRest = secondsSince(cDecide) - (cProfile.dReduceSeconds + cProfile.dSolveSeconds +
-                                                  cProfile.dTraceSeconds);
-    const auto   cWrite = std::chrono::steady_clock::now();
+    // The decision's own walk and knapsack are about those timed above.
+    const double dRest = std::max(
+        0.0, secondsSince(cDecide) - dWalk -
+                 (cProfile.dReduceSeconds + cProfile.dSolveSeconds + cProfile.dTraceSeconds));
+    const auto cWrite = std::chrono::steady_clock::now();
     if (xDumpLayer(iLayer) != Err::m_nOK)
     {
       return false;

@@ -29,12 +29,19 @@ inline std::vector<int> solveByReference(const Instance& rcInstance)
 
 // The solver with each step as given and its bits and rows held as given.
 inline KnapsackSettings settings(KnapsackStepUse eReduction, KnapsackStepUse eGroups,
-                          KnapsackStepUse eSubsetSum, size_t uiBitBytes = KNAPSACK_BIT_BYTES,
-                          size_t uiKeptBytes = KNAPSACK_KEPT_BYTES, int iBlockItems = 0,
-                          RowUpdate pfUpdate = selectRowUpdate())
+                                 KnapsackStepUse eSubsetSum, size_t uiBitBytes = KNAPSACK_BIT_BYTES,
+                                 size_t uiKeptBytes = KNAPSACK_KEPT_BYTES, int iBlockItems = 0,
+                                 RowUpdate pfUpdate = selectRowUpdate())
 {
-  return {pfUpdate,   eReduction,  eGroups,     eSubsetSum,
-          uiBitBytes, uiKeptBytes, iBlockItems, nullptr};
+  KnapsackSettings cSettings = solveKnapsackSettings(0);
+  cSettings.pfUpdate = pfUpdate;
+  cSettings.eReduction = eReduction;
+  cSettings.eGroups = eGroups;
+  cSettings.eSubsetSum = eSubsetSum;
+  cSettings.uiBitBytes = uiBitBytes;
+  cSettings.uiKeptBytes = uiKeptBytes;
+  cSettings.iBlockItems = iBlockItems;
+  return cSettings;
 }
 
 // The solver with the settings; with peWay, how it decided each item.
@@ -84,8 +91,8 @@ inline std::vector<int> solveExhaustively(const Instance& rcInstance)
 }
 
 // With dZeroWeightShare, about that share of the items weighs 0 besides.
-inline Instance randomInstance(std::mt19937& rGenerator, int iMaxItems, int iMaxWeight, int iMaxPrice,
-                        int iMaxCapacity, double dZeroWeightShare = 0)
+inline Instance randomInstance(std::mt19937& rGenerator, int iMaxItems, int iMaxWeight,
+                               int iMaxPrice, int iMaxCapacity, double dZeroWeightShare = 0)
 {
   const int iNumber = std::uniform_int_distribution<int>(1, iMaxItems)(rGenerator);
   // Small ranges make ties and zeros common, which is where the rule shows.
@@ -112,7 +119,8 @@ inline std::string describe(const Instance& rcInstance)
 }
 
 // Items of one or a few ratios, or equal ones: bounds meet the fill often.
-inline Instance tiedInstance(std::mt19937& rGenerator, int iMaxItems, int iMaxWeight, int iMaxCapacity)
+inline Instance tiedInstance(std::mt19937& rGenerator, int iMaxItems, int iMaxWeight,
+                             int iMaxCapacity)
 {
   const int iNumber = std::uniform_int_distribution<int>(1, iMaxItems)(rGenerator);
   const int iKind = std::uniform_int_distribution<int>(0, 3)(rGenerator);

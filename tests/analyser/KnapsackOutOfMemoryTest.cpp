@@ -111,9 +111,9 @@ TEST(KnapsackOutOfMemory, TheSizeIsInBytesOfTheArrayThatFailed)
 
   // The smallest limit at which the work arrays fit, to a quarter of a MiB:
   // the table of slots, 1 MiB, cannot fit there.
-  const RunResult cResult = fRun(smallestLimit(
-      ullLow, ullHigh, MIB / 4,
-      [&](unsigned long long ullLimit) { return reachedTheKnapsack(fRun(ullLimit)); }));
+  const RunResult cResult = fRun(smallestLimit(ullLow, ullHigh, MIB / 4,
+                                               [&](unsigned long long ullLimit)
+                                               { return reachedTheKnapsack(fRun(ullLimit)); }));
   EXPECT_EQ(cResult.strOut, BANNER);
   expectFailedCheck(cResult, 251,
                     "DRAVAnalyser: cannot allocate " + std::to_string(llCandidates * 4) +

@@ -58,19 +58,28 @@ TEST(KnapsackGroupRule, ListedInstancesFixTheCopiesOutsideTheirRange)
       // Two copies of 2/3 fill the capacity 4 (price 6): one copy and 1/1
       // bound 3 + 1 = 4 and 1/1 with 2/3 at room 3 bounds 1 + 4.5; both are
       // below the fill, so exactly two 2/3 and no 1/1: the latest two 2/3.
-      {"bounds on the copies decide every group", {{2, 2, 1, 2}, {3, 3, 1, 3}, 4}, false,
-       {0, 1, 0, 1}, 0},
+      {"bounds on the copies decide every group",
+       {{2, 2, 1, 2}, {3, 3, 1, 3}, 4},
+       false,
+       {0, 1, 0, 1},
+       0},
       // Ratio 2 after 1/3: the relaxation takes 1/3 and two of the four
       // 2/4 (price 11); one 2/4 fewer bounds 4 + 3, 1/3 left out bounds 10.
       // The group straddles the break: its two latest copies are taken.
-      {"a group straddling the break item", {{2, 2, 1, 2, 2}, {4, 4, 3, 4, 4}, 5}, false,
-       {0, 0, 1, 1, 1}, 0},
+      {"a group straddling the break item",
+       {{2, 2, 1, 2, 2}, {4, 4, 3, 4, 4}, 5},
+       false,
+       {0, 0, 1, 1, 1},
+       0},
       // One price per weight at capacity 3: three 1/1, or one 1/1 and one
       // 2/2, so 1 to 3 copies of 1/1 and 0 or 1 of 2/2. The latest 1/1 is
       // taken; the earliest 1/1 and the earlier 2/2 are left out; the rest
       // stays open at capacity 3 - 1.
-      {"counts found by leaving each group out", {{1, 2, 1, 1, 2, 1}, {1, 2, 1, 1, 2, 1}, 3}, true,
-       {0, 0, OPEN, OPEN, OPEN, 1}, 2},
+      {"counts found by leaving each group out",
+       {{1, 2, 1, 1, 2, 1}, {1, 2, 1, 1, 2, 1}, 3},
+       true,
+       {0, 0, OPEN, OPEN, OPEN, 1},
+       2},
   };
   for (const auto& rcCase : acCases)
   {
@@ -82,9 +91,9 @@ TEST(KnapsackGroupRule, ListedInstancesFixTheCopiesOutsideTheirRange)
 
 Stepped subsetSumOf(const Instance& rcInstance, const std::vector<int>& raiBefore)
 {
-  Stepped      cStepped{raiBefore, rcInstance.iCapacity};
-  size_t       uiMissingBytes = 0;
-  const int    iNumber = static_cast<int>(rcInstance.aiWeight.size());
+  Stepped   cStepped{raiBefore, rcInstance.iCapacity};
+  size_t    uiMissingBytes = 0;
+  const int iNumber = static_cast<int>(rcInstance.aiWeight.size());
   EXPECT_TRUE(solveSubsetSum(iNumber, rcInstance.aiWeight.data(), rcInstance.iCapacity,
                              cStepped.aiDecision.data(), uiMissingBytes, nullptr));
   return cStepped;
@@ -102,15 +111,21 @@ TEST(KnapsackSubsetSum, ListedInstancesTakeTheLargestWeightByTheTieRule)
     std::vector<int> aiExpected;
   } acCases[] = {
       // Weight 7 as 3 + 4 or 5 + 2: 3 can be left out, 5 cannot.
-      {"two sets of the best weight", {{3, 5, 2, 4}, {6, 10, 4, 8}, 7}, {OPEN, OPEN, OPEN, OPEN},
+      {"two sets of the best weight",
+       {{3, 5, 2, 4}, {6, 10, 4, 8}, 7},
+       {OPEN, OPEN, OPEN, OPEN},
        {0, 1, 1, 0}},
       {"weights of 1", {{1, 1, 1, 1}, {3, 3, 3, 3}, 2}, {OPEN, OPEN, OPEN, OPEN}, {0, 0, 1, 1}},
-      {"an item heavier than the capacity", {{9, 2, 2}, {9, 2, 2}, 3}, {OPEN, OPEN, OPEN},
+      {"an item heavier than the capacity",
+       {{9, 2, 2}, {9, 2, 2}, 3},
+       {OPEN, OPEN, OPEN},
        {0, 0, 1}},
       {"all of them fit", {{1, 2}, {1, 2}, 5}, {OPEN, OPEN}, {1, 1}},
       // Weight 10 at best, 4 + 6 either way: 4 cannot be left out, the first 6 can.
       {"no set reaches the capacity", {{4, 6, 6}, {4, 6, 6}, 11}, {OPEN, OPEN, OPEN}, {1, 0, 1}},
-      {"items decided before stay as they are", {{2, 7, 2, 3}, {2, 7, 2, 3}, 5}, {1, 0, OPEN, OPEN},
+      {"items decided before stay as they are",
+       {{2, 7, 2, 3}, {2, 7, 2, 3}, 5},
+       {1, 0, OPEN, OPEN},
        {1, 0, 1, 1}},
   };
   for (const auto& rcCase : acCases)
@@ -205,7 +220,7 @@ TEST(KnapsackGates, EachStepRunsOnItsSideOfTheGate)
 
   // With both, as solveKnapsack runs them: where the pairs are few enough,
   // the rule of identical items in place of the bounds; else the bounds.
-  const KnapsackSettings cBoth = settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_NEVER);
+  const KnapsackSettings         cBoth = settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_NEVER);
   const std::vector<KnapsackWay> aeFewPairs = waysOf(cBoth, gateInstance(16383));
   EXPECT_TRUE(hasWay(aeFewPairs, KNAPSACK_BY_GROUP));
   EXPECT_FALSE(hasWay(aeFewPairs, KNAPSACK_BY_BOUND));
@@ -213,8 +228,9 @@ TEST(KnapsackGates, EachStepRunsOnItsSideOfTheGate)
 
   // One price per weight: the subset sum decides, the two steps before it
   // stand aside; with one item of another ratio, the table.
-  const KnapsackSettings cPaying = settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS);
-  Instance               cOneRatio{{}, {}, 5000};
+  const KnapsackSettings cPaying =
+      settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS);
+  Instance cOneRatio{{}, {}, 5000};
   for (int k = 0; k < 600; k++)
   {
     cOneRatio.aiWeight.push_back(1 + k % 23);
@@ -224,7 +240,7 @@ TEST(KnapsackGates, EachStepRunsOnItsSideOfTheGate)
   cOneOdd.aiPrice[300] += 1;
   const std::vector<KnapsackWay> aeOneRatio = waysOf(cPaying, cOneRatio);
   EXPECT_EQ(std::count(aeOneRatio.begin(), aeOneRatio.end(), KNAPSACK_BY_SUBSET_SUM), 600);
-  const KnapsackSettings cSubsetSum = settings(STEP_NEVER, STEP_NEVER, STEP_WHEN_IT_PAYS);
+  const KnapsackSettings         cSubsetSum = settings(STEP_NEVER, STEP_NEVER, STEP_WHEN_IT_PAYS);
   const std::vector<KnapsackWay> aeOneOdd = waysOf(cSubsetSum, cOneOdd);
   EXPECT_EQ(std::count(aeOneOdd.begin(), aeOneOdd.end(), KNAPSACK_BY_TABLE), 600);
 }
@@ -235,7 +251,7 @@ TEST(KnapsackWays, EachItemSaysHowItWasDecided)
 {
   // Capacity 7: 0/4 is taken and 5/0 left out without the table, 9/9 is
   // too heavy; the others all have price = 2 x weight but 3/7.
-  const Instance cMixed = {{0, 5, 9, 3, 2, 2, 4}, {4, 0, 9, 7, 4, 4, 8}, 7};
+  const Instance                 cMixed = {{0, 5, 9, 3, 2, 2, 4}, {4, 0, 9, 7, 4, 4, 8}, 7};
   const std::vector<KnapsackWay> aeExpected = {
       KNAPSACK_WEIGHT_ZERO, KNAPSACK_PRICE_ZERO, KNAPSACK_TOO_HEAVY, KNAPSACK_BY_TABLE,
       KNAPSACK_BY_TABLE,    KNAPSACK_BY_TABLE,   KNAPSACK_BY_TABLE};
@@ -251,22 +267,22 @@ TEST(KnapsackWays, EachItemSaysHowItWasDecided)
   std::mt19937 cGenerator(37);
   for (int iRound = 0; iRound < 60; iRound++)
   {
-    const Instance cInstance = iRound % 3 == 0 ? gateInstance(16383 - iRound)
-                                               : tiedInstance(cGenerator, 400, 50, 6000);
+    const Instance cInstance =
+        iRound % 3 == 0 ? gateInstance(16383 - iRound) : tiedInstance(cGenerator, 400, 50, 6000);
     const int                iNumber = static_cast<int>(cInstance.aiWeight.size());
     std::vector<int>         aiAsked(iNumber, -1);
     std::vector<int>         aiNotAsked(iNumber, -1);
     std::vector<KnapsackWay> aeWay(iNumber);
     GTEST_ASSERT_TRUE(solveKnapsack(iNumber, cInstance.aiWeight.data(), cInstance.aiPrice.data(),
-                              cInstance.iCapacity, aiAsked.data(), nullptr, aeWay.data()));
+                                    cInstance.iCapacity, aiAsked.data(), nullptr, aeWay.data()));
     GTEST_ASSERT_TRUE(solveKnapsack(iNumber, cInstance.aiWeight.data(), cInstance.aiPrice.data(),
-                              cInstance.iCapacity, aiNotAsked.data()));
+                                    cInstance.iCapacity, aiNotAsked.data()));
     ASSERT_EQ(aiAsked, aiNotAsked) << "round " << iRound;
     for (int k = 0; k < iNumber; k++)
     {
-      const int iWeight = cInstance.aiWeight[k];
-      const int iPrice = cInstance.aiPrice[k];
-      const KnapsackWay eWithout = iPrice == 0                  ? KNAPSACK_PRICE_ZERO
+      const int         iWeight = cInstance.aiWeight[k];
+      const int         iPrice = cInstance.aiPrice[k];
+      const KnapsackWay eWithout = iPrice == 0                     ? KNAPSACK_PRICE_ZERO
                                    : iWeight > cInstance.iCapacity ? KNAPSACK_TOO_HEAVY
                                    : iWeight == 0                  ? KNAPSACK_WEIGHT_ZERO
                                                                    : KNAPSACK_BY_TABLE;
@@ -291,26 +307,49 @@ TEST(KnapsackPaths, TieRichFamiliesThroughEveryPathMatchTheFullTable)
   { return std::uniform_int_distribution<int>(iLow, iHigh)(cGenerator); };
   struct Family
   {
-    const char* pcName;
-    int         iItems;
-    int         iCapacity;
+    const char*                             pcName;
+    int                                     iItems;
+    int                                     iCapacity;
     std::function<std::pair<int, int>(int)> fItem; ///< item k's weight and price
   };
   const Family acFamilies[] = {
-      {"weights of 1, prices 1 to 3", 3000, 700, [&](int) { return std::make_pair(1, fUniform(1, 3)); }},
+      {"weights of 1, prices 1 to 3", 3000, 700,
+       [&](int) { return std::make_pair(1, fUniform(1, 3)); }},
       {"weights of 1, one price", 3000, 1200, [&](int) { return std::make_pair(1, 5); }},
       {"equal items", 2000, 3001, [&](int) { return std::make_pair(7, 9); }},
-      {"price = weight", 1500, 4000, [&](int) { int w = fUniform(1, 9); return std::make_pair(w, w); }},
+      {"price = weight", 1500, 4000,
+       [&](int)
+       {
+         int w = fUniform(1, 9);
+         return std::make_pair(w, w);
+       }},
       {"one price per weight and one odd item", 1500, 4000,
-       [&](int k) { int w = fUniform(1, 9); return std::make_pair(w, 2 * w + (k == 700 ? 1 : 0)); }},
+       [&](int k)
+       {
+         int w = fUniform(1, 9);
+         return std::make_pair(w, 2 * w + (k == 700 ? 1 : 0));
+       }},
       {"three ratios", 1500, 3000,
-       [&](int) { int w = fUniform(1, 9); return std::make_pair(w, w * fUniform(1, 3)); }},
+       [&](int)
+       {
+         int w = fUniform(1, 9);
+         return std::make_pair(w, w * fUniform(1, 3));
+       }},
       {"a few dozen pairs", 3000, 5000,
-       [&](int) { int w = fUniform(1, 6); return std::make_pair(w, 4 * w + fUniform(-2, 2)); }},
+       [&](int)
+       {
+         int w = fUniform(1, 6);
+         return std::make_pair(w, 4 * w + fUniform(-2, 2));
+       }},
       // 1/3 first, then 2/4 copies, half of whose weight fits: the group
       // straddles the break, with other pairs of ratio 2 beside it.
       {"a group straddling the break", 2000, 2500,
-       [&](int k) { return k % 50 == 0 ? std::make_pair(1, 3) : k % 7 == 0 ? std::make_pair(3, 6) : std::make_pair(2, 4); }},
+       [&](int k)
+       {
+         return k % 50 == 0  ? std::make_pair(1, 3)
+                : k % 7 == 0 ? std::make_pair(3, 6)
+                             : std::make_pair(2, 4);
+       }},
   };
   const KnapsackSettings acSettings[] = {
       settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS),

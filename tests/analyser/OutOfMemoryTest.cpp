@@ -51,9 +51,9 @@ TEST(OutOfMemory, TheLayerDecisionsWorkArraysAreNamed)
 
   // The smallest limit at which the tables fit, to a quarter of a MiB: the
   // first work array, 4 MiB, cannot fit there.
-  const RunResult cResult = fRun(smallestLimit(
-      ullLow, ullHigh, MIB / 4,
-      [&](unsigned long long ullLimit) { return reachedTheLayer(fRun(ullLimit)); }));
+  const RunResult cResult = fRun(smallestLimit(ullLow, ullHigh, MIB / 4,
+                                               [&](unsigned long long ullLimit)
+                                               { return reachedTheLayer(fRun(ullLimit)); }));
   EXPECT_EQ(cResult.strOut, BANNER);
   expectFailedCheck(cResult, 251,
                     "DRAVAnalyser: cannot allocate 4194304 bytes for the weights of layer 1\n");

@@ -26,7 +26,7 @@ std::string analyserLimitUnusable(unsigned long long ullBytes)
 }
 
 unsigned long long smallestLimit(unsigned long long ullLow, unsigned long long ullHigh,
-                                 unsigned long long                           ullStep,
+                                 unsigned long long                             ullStep,
                                  const std::function<bool(unsigned long long)>& fReached)
 {
   EXPECT_FALSE(fReached(ullLow)) << "already reached under " << ullLow << " bytes";

@@ -10,7 +10,7 @@
 // Runs DRAVAnalyser of this build in the folder.
 RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
                       const std::string& strStdoutPath = "",
-                      const ChildLimit& rcLimit = ChildLimit{});
+                      const ChildLimit&  rcLimit = ChildLimit{});
 
 // Why a run of DRAVAnalyser under an address-space limit of ullBytes tells
 // nothing here ("" where it does): the reasons of addressSpaceLimitUnusable,
@@ -22,7 +22,7 @@ std::string analyserLimitUnusable(unsigned long long ullBytes);
 // (each checked: the test fails otherwise) and never false above a limit at
 // which it is true: how far a run gets with that much memory.
 unsigned long long smallestLimit(unsigned long long ullLow, unsigned long long ullHigh,
-                                 unsigned long long                           ullStep,
+                                 unsigned long long                             ullStep,
                                  const std::function<bool(unsigned long long)>& fReached);
 
 #endif

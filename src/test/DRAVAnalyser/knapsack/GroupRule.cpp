@@ -49,10 +49,10 @@ struct Halving
 {
   RowUpdate        pfUpdate;
   Int              iCapacity;
-  size_t           uiEnd;      ///< one past the last cell of a row, a multiple of 8
+  size_t           uiEnd; ///< one past the last cell of a row, a multiple of 8
   Group*           pcGroup;
-  const long long* pllBefore;  ///< the weights of groups 0 .. g-1, all copies
-  Int**            ppiRow;     ///< per level
+  const long long* pllBefore; ///< the weights of groups 0 .. g-1, all copies
+  Int**            ppiRow;    ///< per level
 };
 
 long long weightOf(const Halving& rcHalving, Int iFrom, Int iTo)
@@ -98,14 +98,17 @@ void addGroups(const Halving& rcHalving, Int* piRow, Int iFrom, Int iTo, long lo
 {
   SweepItem acSweep[SWEEP_ITEMS];
   Int       iSwept = 0;
-  forEachPart(rcHalving, iFrom, iTo, llPending, [&](Int iWeight, Int iPrice, size_t uiStart) {
-    acSweep[iSwept++] = {iWeight, iPrice, uiStart, rcHalving.uiEnd, rcHalving.uiEnd, nullptr};
-    if (iSwept == SWEEP_ITEMS)
-    {
-      sweepItems(rcHalving.pfUpdate, piRow, acSweep, iSwept);
-      iSwept = 0;
-    }
-  });
+  forEachPart(rcHalving, iFrom, iTo, llPending,
+              [&](Int iWeight, Int iPrice, size_t uiStart)
+              {
+                acSweep[iSwept++] = {iWeight,         iPrice,          uiStart,
+                                     rcHalving.uiEnd, rcHalving.uiEnd, nullptr};
+                if (iSwept == SWEEP_ITEMS)
+                {
+                  sweepItems(rcHalving.pfUpdate, piRow, acSweep, iSwept);
+                  iSwept = 0;
+                }
+              });
   if (iSwept > 0)
   {
     sweepItems(rcHalving.pfUpdate, piRow, acSweep, iSwept);
@@ -122,9 +125,8 @@ double halvingCells(const Halving& rcHalving, Int iFrom, Int iTo)
   const Int       iMiddle = iFrom + (iTo - iFrom) / 2;
   const long long llPending = weightOf(rcHalving, iFrom, iTo);
   double          dCells = 0;
-  const auto      fCount = [&](Int, Int, size_t uiStart) {
-    dCells += static_cast<double>(rcHalving.uiEnd - uiStart);
-  };
+  const auto      fCount = [&](Int, Int, size_t uiStart)
+  { dCells += static_cast<double>(rcHalving.uiEnd - uiStart); };
   forEachPart(rcHalving, iMiddle, iTo, llPending, fCount);
   forEachPart(rcHalving, iFrom, iMiddle, llPending, fCount);
   return dCells + halvingCells(rcHalving, iFrom, iMiddle) + halvingCells(rcHalving, iMiddle, iTo);
@@ -195,8 +197,9 @@ double tableCells(Int iCapacity, const Group* pcGroup, Int iGroups, long long ll
     dCopies += pcGroup[g].iCount;
   }
   const double dCapacity = iCapacity;
-  return llWeight > iCapacity ? dCopies * dCapacity * (1 - dCapacity / static_cast<double>(llWeight))
-                              : 0;
+  return llWeight > iCapacity
+             ? dCopies * dCapacity * (1 - dCapacity / static_cast<double>(llWeight))
+             : 0;
 }
 
 // Every group's least and most copies in a best set, into iLeast and iMost;
@@ -207,7 +210,8 @@ bool findRanges(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups, 
 {
   const Int                    iLevels = levelsFor(iGroups);
   const size_t                 uiEnd = static_cast<size_t>(iCapacity) / 8 * 8 + 8;
-  std::unique_ptr<long long[]> allBefore(allocateWorkArray<long long>(iGroups + 1, ruiMissingBytes));
+  std::unique_ptr<long long[]> allBefore(
+      allocateWorkArray<long long>(iGroups + 1, ruiMissingBytes));
   if (!allBefore)
   {
     return false;
@@ -215,7 +219,8 @@ bool findRanges(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups, 
   allBefore[0] = 0;
   for (Int g = 0; g < iGroups; g++)
   {
-    allBefore[g + 1] = allBefore[g] + static_cast<long long>(pcGroup[g].iCount) * pcGroup[g].iWeight;
+    allBefore[g + 1] =
+        allBefore[g] + static_cast<long long>(pcGroup[g].iCount) * pcGroup[g].iWeight;
   }
   Halving cHalving = {pfUpdate, iCapacity, uiEnd, pcGroup, allBefore.get(), nullptr};
   rbFound = bAlways || halvingCells(cHalving, 0, iGroups) <=
@@ -369,7 +374,8 @@ bool boundAllCopies(Group* pcGroup, Int iGroups, Int iCapacity, size_t& ruiMissi
 {
   std::unique_ptr<Int[]>       aiRanked(allocateWorkArray<Int>(iGroups, ruiMissingBytes));
   std::unique_ptr<Int[]>       aiPlace(allocateWorkArray<Int>(iGroups, ruiMissingBytes));
-  std::unique_ptr<long long[]> allWeight(allocateWorkArray<long long>(iGroups + 1, ruiMissingBytes));
+  std::unique_ptr<long long[]> allWeight(
+      allocateWorkArray<long long>(iGroups + 1, ruiMissingBytes));
   std::unique_ptr<long long[]> allPrice(allocateWorkArray<long long>(iGroups + 1, ruiMissingBytes));
   if (!aiRanked || !aiPlace || !allWeight || !allPrice)
   {
@@ -379,10 +385,12 @@ bool boundAllCopies(Group* pcGroup, Int iGroups, Int iCapacity, size_t& ruiMissi
   {
     aiRanked[g] = g;
   }
-  std::sort(aiRanked.get(), aiRanked.get() + iGroups, [pcGroup](Int iA, Int iB) {
-    return static_cast<long long>(pcGroup[iA].iPrice) * pcGroup[iB].iWeight >
-           static_cast<long long>(pcGroup[iB].iPrice) * pcGroup[iA].iWeight;
-  });
+  std::sort(aiRanked.get(), aiRanked.get() + iGroups,
+            [pcGroup](Int iA, Int iB)
+            {
+              return static_cast<long long>(pcGroup[iA].iPrice) * pcGroup[iB].iWeight >
+                     static_cast<long long>(pcGroup[iB].iPrice) * pcGroup[iA].iWeight;
+            });
   allWeight[0] = 0;
   allPrice[0] = 0;
   for (Int i = 0; i < iGroups; i++)
@@ -475,7 +483,7 @@ GroupOutcome fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, con
       return GROUPS_TOO_MANY_PAIRS;
     }
   }
-  const Int              iGroups = cPairs.groups();
+  const Int                iGroups = cPairs.groups();
   std::unique_ptr<Group[]> acGroup(allocateWorkArray<Group>(iGroups, ruiMissingBytes));
   if (!acGroup)
   {

@@ -38,7 +38,8 @@ public:
   const PairGroup& group(Int iGroup) const { return m_acGroup[iGroup]; }
 
 protected:
-  size_t xSlot(Int iWeight, Int iPrice) const; ///< the slot of the pair, or the empty one it would take
+  size_t xSlot(Int iWeight,
+               Int iPrice) const; ///< the slot of the pair, or the empty one it would take
 
   std::unique_ptr<Int[]>       m_aiSlot;  ///< per slot, its group number + 1; 0 where empty
   std::unique_ptr<PairGroup[]> m_acGroup; ///< per group number

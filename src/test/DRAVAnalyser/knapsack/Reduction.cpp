@@ -177,7 +177,7 @@ Int fixPass(Core& rcCore, Prefix& rcPrefix, Int* piDecision)
   for (Int i = 0; i < rcCore.iOpen; i++) // the order stays whole until every bound is known
   {
     const OpenItem& rcItem = rcCore.pcOrder[i];
-    const bool      bSame = i > 0 && i != iBreak && rcItem.iWeight == rcCore.pcOrder[i - 1].iWeight &&
+    const bool bSame = i > 0 && i != iBreak && rcItem.iWeight == rcCore.pcOrder[i - 1].iWeight &&
                        rcItem.iPrice == rcCore.pcOrder[i - 1].iPrice;
     iChoice = bSame ? iChoice : fixedChoice(rcCore, rcPrefix, i, iBreak);
     piDecision[rcItem.iIndex] = iChoice;

@@ -5,7 +5,7 @@
 //   a comparison of the others.
 // - Where the table would hold 2^20 cells or more and not every item has one
 //   price per weight, one of two, by the (weight, price) pairs the items hold:
-//   - At most one pair per GROUP_SHARE items: the rule of identical items
+//   - At most one pair per PAIR_SHARE items: the rule of identical items
 //     (GroupRule.cpp). The tie rule takes the latest copies of a group, so
 //     the copies outside the range of counts that best sets take are fixed:
 //     the range is narrowed by bounds of the relaxation, per group (the
@@ -42,9 +42,9 @@ namespace
 // items, or than grouping them.
 const long long STEP_MIN_CELLS = 1LL << 20;
 
-// Groups pay where the open items hold at most one distinct (weight, price)
-// pair per so many of them.
-const Int GROUP_SHARE = 2;
+// The rule of identical items pays where the open items hold at most one
+// distinct (weight, price) pair per so many of them.
+const Int PAIR_SHARE = 2;
 
 // The cells of the whole table, by which the row update is chosen: only a
 // large one is worth timing the updates for.
@@ -79,9 +79,9 @@ Open openItems(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapaci
     if (piDecision[k] == KNAPSACK_OPEN)
     {
       iFirst = iFirst < 0 ? k : iFirst;
-      cOpen.bOneRatio = cOpen.bOneRatio &&
-                        static_cast<long long>(piPrice[k]) * piWeight[iFirst] ==
-                            static_cast<long long>(piPrice[iFirst]) * piWeight[k];
+      cOpen.bOneRatio =
+          cOpen.bOneRatio && static_cast<long long>(piPrice[k]) * piWeight[iFirst] ==
+                                 static_cast<long long>(piPrice[iFirst]) * piWeight[k];
       cOpen.iCount++;
       cOpen.llWeight += piWeight[k];
     }
@@ -165,12 +165,11 @@ bool groupsWherePaying(const KnapsackSettings& rcSettings, Int iNumber, const In
     return true;
   }
   const Int iMostGroups =
-      rcSettings.eGroups == STEP_ALWAYS ? cOpen.iCount : cOpen.iCount / GROUP_SHARE;
+      rcSettings.eGroups == STEP_ALWAYS ? cOpen.iCount : cOpen.iCount / rcSettings.iPairShare;
   Int                iGrouped = 0;
-  const GroupOutcome eOutcome =
-      fixGroups(rcSettings.pfUpdate, iNumber, piWeight, piPrice, riCapacity, iMostGroups,
-                rcSettings.eGroups == STEP_ALWAYS, piDecision, iGrouped, riCapacity,
-                ruiMissingBytes);
+  const GroupOutcome eOutcome = fixGroups(
+      rcSettings.pfUpdate, iNumber, piWeight, piPrice, riCapacity, iMostGroups,
+      rcSettings.eGroups == STEP_ALWAYS, piDecision, iGrouped, riCapacity, ruiMissingBytes);
   rbGrouped = eOutcome == GROUPS_FIXED;
   riFixed += rbGrouped ? iGrouped : 0;
   markWays(iNumber, piDecision, KNAPSACK_BY_GROUP, peWay);
@@ -274,13 +273,14 @@ bool fixBeforeTheTable(const KnapsackSettings& rcSettings, Int iNumber, const In
 {
   bool bGrouped = false;
   if (rcSettings.eReduction != STEP_ALWAYS &&
-      !groupsWherePaying(rcSettings, iNumber, piWeight, piPrice, riCoreCapacity, piDecision,
-                         peWay, bGrouped, riFixed, ruiMissingBytes))
+      !groupsWherePaying(rcSettings, iNumber, piWeight, piPrice, riCoreCapacity, piDecision, peWay,
+                         bGrouped, riFixed, ruiMissingBytes))
   {
     return false;
   }
-  const Open cOpen = openItems(iNumber, piWeight, piPrice, iCapacity, piDecision);
-  if (bGrouped || !stepPays(rcSettings.eReduction, cOpen, iCapacity))
+  if (bGrouped ||
+      !stepPays(rcSettings.eReduction, openItems(iNumber, piWeight, piPrice, iCapacity, piDecision),
+                iCapacity))
   {
     return true;
   }
@@ -313,8 +313,8 @@ bool solveInSteps(const KnapsackSettings& rcSettings, Int iNumber, const Int* pi
   {
     rcSettings.pcProfile->dReduceSeconds += secondsSince(cStart);
   }
-  return solveOpen(rcSettings, iNumber, piWeight, piPrice, iCoreCapacity, iFixed, piDecision,
-                   peWay, ruiMissingBytes);
+  return solveOpen(rcSettings, iNumber, piWeight, piPrice, iCoreCapacity, iFixed, piDecision, peWay,
+                   ruiMissingBytes);
 }
 } // namespace
 
@@ -324,6 +324,7 @@ KnapsackSettings solveKnapsackSettings(double dCells)
           STEP_WHEN_IT_PAYS,
           STEP_WHEN_IT_PAYS,
           STEP_WHEN_IT_PAYS,
+          PAIR_SHARE,
           KNAPSACK_BIT_BYTES,
           KNAPSACK_KEPT_BYTES,
           0,

@@ -27,10 +27,12 @@ struct KnapsackProfile
 // How the solver holds its work; solveKnapsack's are those of KNAPSACK_SETTINGS.
 struct KnapsackSettings
 {
-  RowUpdate        pfUpdate;
-  KnapsackStepUse  eReduction; ///< the bounds
-  KnapsackStepUse  eGroups;    ///< the rule of identical items
-  KnapsackStepUse  eSubsetSum; ///< the subset sum where the items left have one price per weight
+  RowUpdate       pfUpdate;
+  KnapsackStepUse eReduction;   ///< the bounds
+  KnapsackStepUse eGroups;      ///< the rule of identical items
+  KnapsackStepUse eSubsetSum;   ///< the subset sum where the items left have one price per weight
+  Int             iPairShare;   ///< when it pays, the rule of identical items runs where the
+                                ///< open items hold at most one (weight, price) pair per so many
   size_t           uiBitBytes;  ///< decision bits held at once (but always one item's)
   size_t           uiKeptBytes; ///< kept rows before they go in groups of blocks
   Int              iBlockItems; ///< above 0: blocks of so many items, whatever their bits

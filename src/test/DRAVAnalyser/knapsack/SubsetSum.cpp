@@ -40,7 +40,7 @@
 namespace
 {
 typedef uint64_t Word;
-const long long WORD_BITS = 64;
+const long long  WORD_BITS = 64;
 
 // A part of at most so many open items is traced item by item; a larger
 // one is cut into at most FAN_OUT parts.
@@ -457,7 +457,7 @@ bool solveSubsetSum(Int iNumber, const Int* piWeight, Int iCapacity, Int* piDeci
   const size_t            uiWeights = static_cast<size_t>(iHeaviest) + 1;
   std::unique_ptr<UInt[]> auiCount(allocateWorkArray<UInt>(uiWeights, ruiMissingBytes));
   std::unique_ptr<Int[]>  aiDistinct(
-      allocateWorkArray<Int>(std::min<size_t>(uiWeights, cWhole.iOpen), ruiMissingBytes));
+       allocateWorkArray<Int>(std::min<size_t>(uiWeights, cWhole.iOpen), ruiMissingBytes));
   if (!auiCount || !aiDistinct)
   {
     return false;
