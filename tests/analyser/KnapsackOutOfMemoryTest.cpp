@@ -87,8 +87,8 @@ bool reachedTheKnapsack(const RunResult& rcResult)
 // 262,144 candidates of weight 1, their prices 999 and 1000 by turns, at
 // capacity 262144 * 4000 / 4096 = 256,000. Two pairs for so many candidates:
 // the knapsack looks for its identical items first, in a table of 4-byte
-// slots, two for each pair it may hold (one per two candidates), rounded up
-// to a power of two: 262,144 slots.
+// slots, two for each pair it may hold (one per four candidates), rounded up
+// to a power of two: 131,072 slots.
 TEST(KnapsackOutOfMemory, TheSizeIsInBytesOfTheArrayThatFailed)
 {
   const unsigned long long ullLow = 16 * MIB;
@@ -109,14 +109,14 @@ TEST(KnapsackOutOfMemory, TheSizeIsInBytesOfTheArrayThatFailed)
   auto fRun = [&](unsigned long long ullLimit)
   { return runAnalyser(cFolder, {"cfg.txt"}, "", addressSpaceLimit(ullLimit)); };
 
-  // The smallest limit at which the work arrays fit, to a quarter of a MiB:
-  // the table of slots, 1 MiB, cannot fit there.
-  const RunResult cResult = fRun(smallestLimit(ullLow, ullHigh, MIB / 4,
+  // The smallest limit at which the work arrays fit, to an eighth of a MiB:
+  // the table of slots, half a MiB, cannot fit there.
+  const RunResult cResult = fRun(smallestLimit(ullLow, ullHigh, MIB / 8,
                                                [&](unsigned long long ullLimit)
                                                { return reachedTheKnapsack(fRun(ullLimit)); }));
   EXPECT_EQ(cResult.strOut, BANNER);
   expectFailedCheck(cResult, 251,
-                    "DRAVAnalyser: cannot allocate " + std::to_string(llCandidates * 4) +
+                    "DRAVAnalyser: cannot allocate " + std::to_string(llCandidates / 4 * 2 * 4) +
                         " bytes for the knapsack of 262144 candidates at capacity 256000\n");
 }
 } // namespace

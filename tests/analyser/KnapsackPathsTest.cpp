@@ -175,16 +175,16 @@ bool hasWay(const std::vector<KnapsackWay>& raeWay, KnapsackWay eWay)
   return std::find(raeWay.begin(), raeWay.end(), eWay) != raeWay.end();
 }
 
-// 64 items, each (weight, price) pair twice: 30 pairs near price = 2 x
-// weight (weights 500 to 514, prices 2 w and 2 w + 1), where ties abound,
+// 64 items, each (weight, price) pair four times: 14 pairs near price = 2 x
+// weight (weights 500 to 506, prices 2 w and 2 w + 1), where ties abound,
 // and two far from the others: 1/5000, worth taking whatever the rest, and
 // 2000/1, never. At capacity 16383 the table holds 64 x 16384 = 2^20 cells.
 Instance gateInstance(int iCapacity)
 {
   Instance cInstance{{}, {}, iCapacity};
-  for (int iCopy = 0; iCopy < 2; iCopy++)
+  for (int iCopy = 0; iCopy < 4; iCopy++)
   {
-    for (int i = 0; i < 30; i++)
+    for (int i = 0; i < 14; i++)
     {
       cInstance.aiWeight.push_back(500 + i / 2);
       cInstance.aiPrice.push_back(2 * (500 + i / 2) + i % 2);
@@ -198,7 +198,7 @@ Instance gateInstance(int iCapacity)
 // The gates, each on both sides, told apart by how the items were decided;
 // every solve against the full table. As solveKnapsack runs: the rule of
 // identical items from 2^20 cells of table on, where not every item has one
-// price per weight and the items hold at most one distinct pair per two of
+// price per weight and the items hold at most one distinct pair per four of
 // them; else the bounds, on the same terms but the pairs; the subset sum
 // where the items left all have one price per weight.
 TEST(KnapsackGates, EachStepRunsOnItsSideOfTheGate)
@@ -209,8 +209,8 @@ TEST(KnapsackGates, EachStepRunsOnItsSideOfTheGate)
   EXPECT_TRUE(hasWay(waysOf(cBounds, gateInstance(16383)), KNAPSACK_BY_BOUND));
   EXPECT_FALSE(hasWay(waysOf(cBounds, gateInstance(16382)), KNAPSACK_BY_BOUND));
 
-  // So do the bounds on the copies of the rule of identical items: 32 pairs
-  // over 64 items; one copy made a pair of its own, 33.
+  // So do the bounds on the copies of the rule of identical items: 16 pairs
+  // over 64 items; one copy made a pair of its own, 17.
   const KnapsackSettings cGroups = settings(STEP_NEVER, STEP_WHEN_IT_PAYS, STEP_NEVER);
   Instance               cOnePairMore = gateInstance(16383);
   cOnePairMore.aiPrice[0] += 2;
