@@ -6,8 +6,10 @@
 // the parts 1, 2, 4, ... of c, one shift each (every count from 0 to c is a
 // sum of them).
 //
-// Finding the best weight W: one pass from state n to state 0, keeping the
-// rows at the ends of up to 64 parts of the items (the checkpoints).
+// Finding the best weight W: one pass from state n down, keeping the rows at
+// the ends of up to 64 parts of the items (the checkpoints). It stops early
+// where the row at the start of a part holds the capacity (or all the
+// weights): that is W, and the later items reach it without the earlier.
 //
 // The trace-back, with the target t = W: reading from the first open item on,
 // one is left out when the later ones reach t exactly (bit t of the next
