@@ -16,7 +16,9 @@ const size_t KNAPSACK_BIT_BYTES = size_t(64) << 20;
 // when the trace-back reaches it.
 const size_t KNAPSACK_KEPT_BYTES = size_t(256) << 20;
 
-// How the solver decided an item, for a caller that asks (peWay below).
+// How the solver decided an item, for a caller that asks (peWay below). The
+// first three need no table (a price of 0 comes first: such an item is
+// never taken, whatever its weight); the others name the step that decided.
 enum KnapsackWay : UChar
 {
   KNAPSACK_PRICE_ZERO,   ///< left out without the table: its price is 0
@@ -24,7 +26,8 @@ enum KnapsackWay : UChar
   KNAPSACK_WEIGHT_ZERO,  ///< taken without the table: weight 0 and a price above 0
   KNAPSACK_BY_BOUND,     ///< fixed by a bound: every best set makes the same choice
   KNAPSACK_BY_GROUP,     ///< fixed by the rule of identical items: of several items of
-                         ///< equal weight and price, the latest are the ones taken
+                         ///< equal weight and price the latest are the ones taken, and
+                         ///< the count of them is bounded, or known, for every best set
   KNAPSACK_BY_TABLE,     ///< chosen or left by the table of the items still open
   KNAPSACK_BY_SUBSET_SUM ///< chosen or left by the subset sum: the items still open
                          ///< all had one price per weight
@@ -42,7 +45,8 @@ enum KnapsackWay : UChar
 // the allocation that failed. It holds at most KNAPSACK_BIT_BYTES of decision
 // bits and KNAPSACK_KEPT_BYTES of kept rows at once.
 // peWay, when given, receives for each item (iNumber entries) how it was
-// decided; the decisions and the work are the same with it as without it.
+// decided. The decisions are the same with it as without it; it costs a
+// pass or two over the items when given, nothing when not.
 bool solveKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
                    Int* piDecision, size_t* puiMissingBytes = nullptr,
                    KnapsackWay* peWay = nullptr);
