@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Every benchmark, then each target's measured figure beside its goal: the
-# analyser against the analyser of commit dd71c56 (built here from
-# that commit) on generated inputs, the knapsack kernel, then samplediff's
-# own (bench/samplediff/run.sh, when present).
+# analyser against the analyser of commit 88a15ca (built here from that
+# commit) on generated inputs, each case's phases, the knapsack kernel, then
+# samplediff's own (bench/samplediff/run.sh, when present).
 #   bench/run.sh [--smoke] [--build-dir DIR]
 # --smoke runs small sizes in well under a minute, to check that everything
-# still builds, runs and decides as the baseline does; the default build
-# folder is build/bench, the baseline's is that folder with "-baseline".
+# still builds, runs and decides as the baseline does; the full run takes
+# about half an hour, most of it the baseline's layers of 2^22 and 2^24
+# ties. The default build folder is build/bench, the baseline's is that
+# folder with "-baseline".
 set -euo pipefail
-baseline_commit=dd71c56
+baseline_commit=88a15ca
 root=$(cd "$(dirname "$0")/.." && pwd)
 smoke=()
 build="$root/build/bench"
@@ -41,10 +43,11 @@ cmake --build "$build" >/dev/null
 baseline=()
 if git -C "$root" cat-file -e "$baseline_commit^{commit}" 2>/dev/null; then
   base="$build-baseline"
-  if [ ! -f "$base/src/CMakeLists.txt" ]; then
+  if [ "$(cat "$base/commit" 2>/dev/null)" != "$baseline_commit" ]; then
     rm -rf "$base"
     mkdir -p "$base/src"
     git -C "$root" archive "$baseline_commit" | tar -x -C "$base/src"
+    echo "$baseline_commit" >"$base/commit"
   fi
   cmake -S "$base/src" -B "$base/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DDRAV_BUILD_TESTS=OFF >/dev/null

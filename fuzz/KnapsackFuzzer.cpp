@@ -1,14 +1,21 @@
-// Fuzz target: the knapsack solver on small fuzzed instances, once as the
-// analyser calls it and once with every row update this processor runs,
+// Fuzz target: the knapsack solver on small fuzzed instances, through every
+// path (as the analyser calls it; every step wherever it applies, with each
+// row update this processor runs; and each step alone before the table),
 // against the full-table reference.
 // Input: bytes read from the front (ByteReader): the item count, the
 // capacity, a weight range and a price range, then each item's weight and
 // price. The ranges make rows of ties (prices of one value), weights near
 // 8 and 16 and weights past the capacity as likely as wide random ones.
+// One more byte, when there is one, reshapes the items towards a path: all
+// of one price per weight, perhaps with one odd item (the subset sum and
+// its gate), or copies of a few pairs (the rule of identical items), the
+// pairs and the picks read after it.
 //
 // Checked on every solve: each decision is 0 or 1, the items taken weigh at
 // most the capacity, and the decisions are the full table's, so the price is
-// the optimum and ties go to the later items.
+// the optimum and ties go to the later items. Asked how it decided, the
+// solver decides the same, and says so for the items that need no table.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +31,8 @@ namespace
 // large enough for two sweep tiles of 2,048 cells and three sweeps of items.
 const uint32_t MAX_ITEMS = 48;
 const uint32_t MAX_CAPACITY = 4096;
+// Pairs to copy when the items are reshaped into copies.
+const uint32_t MAX_PAIRS = 4;
 
 struct Instance
 {
@@ -31,6 +40,30 @@ struct Instance
   std::vector<Int> aiPrice;
   Int              iCapacity = 0;
 };
+
+// All items of price = ratio x weight, or all but one whose price is one more.
+void oneRatio(ByteReader& rcInput, Instance& rcInstance)
+{
+  const Int    iRatio = 1 + static_cast<Int>(rcInput.below(3));
+  const size_t uiOdd = rcInput.below(static_cast<uint32_t>(rcInstance.aiWeight.size()) + 1);
+  for (size_t k = 0; k < rcInstance.aiWeight.size(); k++)
+  {
+    rcInstance.aiPrice[k] = iRatio * rcInstance.aiWeight[k] + (k == uiOdd ? 1 : 0);
+  }
+}
+
+// Each item a copy of one of the first few items' pairs.
+void copiesOfPairs(ByteReader& rcInput, Instance& rcInstance)
+{
+  const uint32_t uiPairs = 1 + rcInput.below(std::min<uint32_t>(
+                                   MAX_PAIRS, static_cast<uint32_t>(rcInstance.aiWeight.size())));
+  for (size_t k = uiPairs; k < rcInstance.aiWeight.size(); k++)
+  {
+    const uint32_t uiPair = rcInput.below(uiPairs);
+    rcInstance.aiWeight[k] = rcInstance.aiWeight[uiPair];
+    rcInstance.aiPrice[k] = rcInstance.aiPrice[uiPair];
+  }
+}
 
 Instance decode(ByteReader& rcInput)
 {
@@ -46,6 +79,17 @@ Instance decode(ByteReader& rcInput)
   {
     cInstance.aiWeight.push_back(static_cast<Int>(rcInput.below(uiWeights + 1)));
     cInstance.aiPrice.push_back(static_cast<Int>(rcInput.below(uiPrices + 1)));
+  }
+  switch (rcInput.below(3))
+  {
+  case 1:
+    oneRatio(rcInput, cInstance);
+    break;
+  case 2:
+    copiesOfPairs(rcInput, cInstance);
+    break;
+  default: // as read
+    break;
   }
   return cInstance;
 }
@@ -74,6 +118,29 @@ void check(const Instance& rcInstance, const std::vector<Int>& raiExpected,
   FUZZ_CHECK(llWeight <= rcInstance.iCapacity, strDetail);
   FUZZ_CHECK(raiDecision == raiExpected, strDetail);
 }
+
+// The items that need no table say so; the others were decided by a step.
+void checkWays(const Instance& rcInstance, const std::vector<KnapsackWay>& raeWay)
+{
+  for (size_t k = 0; k < raeWay.size(); k++)
+  {
+    const Int         iWeight = rcInstance.aiWeight[k];
+    const Int         iPrice = rcInstance.aiPrice[k];
+    const KnapsackWay eWay = raeWay[k];
+    const bool        bRight = iPrice == 0                      ? eWay == KNAPSACK_PRICE_ZERO
+                               : iWeight > rcInstance.iCapacity ? eWay == KNAPSACK_TOO_HEAVY
+                               : iWeight == 0                   ? eWay == KNAPSACK_WEIGHT_ZERO
+                                                                : eWay >= KNAPSACK_BY_BOUND;
+    FUZZ_CHECK(bRight, "item " + std::to_string(k) + ": " + describe(rcInstance));
+  }
+}
+
+// Each step alone before the table, then all of them wherever they apply.
+const KnapsackStepUse g_aaeSteps[][3] = {
+    {STEP_ALWAYS, STEP_NEVER, STEP_NEVER},   {STEP_NEVER, STEP_ALWAYS, STEP_NEVER},
+    {STEP_NEVER, STEP_NEVER, STEP_ALWAYS},   {STEP_NEVER, STEP_NEVER, STEP_NEVER},
+    {STEP_ALWAYS, STEP_ALWAYS, STEP_ALWAYS},
+};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
@@ -88,10 +155,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
   FUZZ_CHECK(fullTableKnapsack(iNumber, piWeight, piPrice, cInstance.iCapacity, aiExpected.data()),
              describe(cInstance));
 
-  std::vector<Int> aiDecision(iNumber, -1);
+  std::vector<Int>         aiDecision(iNumber, -1);
+  std::vector<KnapsackWay> aeWay(iNumber);
   FUZZ_CHECK(solveKnapsack(iNumber, piWeight, piPrice, cInstance.iCapacity, aiDecision.data()),
              describe(cInstance));
   check(cInstance, aiExpected, aiDecision, "solveKnapsack");
+  aiDecision.assign(iNumber, -1);
+  FUZZ_CHECK(solveKnapsack(iNumber, piWeight, piPrice, cInstance.iCapacity, aiDecision.data(),
+                           nullptr, aeWay.data()),
+             describe(cInstance));
+  check(cInstance, aiExpected, aiDecision, "solveKnapsack, asked how");
+  checkWays(cInstance, aeWay);
   for (Int i = 0; i < g_iRowUpdates; i++)
   {
     const RowUpdateEntry& rcUpdate = g_acRowUpdates[i];
@@ -103,6 +177,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
                  rcUpdate.pcName);
       check(cInstance, aiExpected, aiDecision, std::string("row update ") + rcUpdate.pcName);
     }
+  }
+  for (const auto& raeStep : g_aaeSteps)
+  {
+    KnapsackSettings cSettings = solveKnapsackSettings(0);
+    cSettings.eReduction = raeStep[0];
+    cSettings.eGroups = raeStep[1];
+    cSettings.eSubsetSum = raeStep[2];
+    aiDecision.assign(iNumber, -1);
+    FUZZ_CHECK(solveKnapsackWithSettings(cSettings, iNumber, piWeight, piPrice, cInstance.iCapacity,
+                                         aiDecision.data(), nullptr),
+               describe(cInstance));
+    check(cInstance, aiExpected, aiDecision,
+          "steps " + std::to_string(raeStep[0]) + std::to_string(raeStep[1]) +
+              std::to_string(raeStep[2]));
   }
   return 0;
 }

@@ -4,7 +4,9 @@
 // second. --smoke runs small sizes only.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -171,10 +173,129 @@ void benchSolver(benchmark::State& rState, Solver pfSolve, Int iNumber, Int iCap
   setCellRate(rState, static_cast<double>(iNumber) * (iCapacity + 1));
 }
 
+// ----- the gates: each step against what would run without it
+
+// The distinct (weight, price) pairs of an instance.
+Int pairsOf(const BenchInstance& rcInstance)
+{
+  std::vector<std::pair<Int, Int>> aPairs;
+  for (size_t k = 0; k < rcInstance.aiWeight.size(); k++)
+  {
+    aPairs.push_back({rcInstance.aiWeight[k], rcInstance.aiPrice[k]});
+  }
+  std::sort(aPairs.begin(), aPairs.end());
+  return static_cast<Int>(std::unique(aPairs.begin(), aPairs.end()) - aPairs.begin());
+}
+
+// iNumber items of weights 1 to iMaxWeight and price 3 x weight, at a third
+// of their weight; with bOdd, the middle item's price one more.
+BenchInstance oneRatioInstance(Int iNumber, Int iMaxWeight, bool bOdd)
+{
+  std::mt19937                       cGenerator(static_cast<unsigned>(iNumber) + 11u);
+  std::uniform_int_distribution<Int> cWeight(1, iMaxWeight);
+  BenchInstance                      cInstance{{}, {}, 0};
+  long long                          llWeight = 0;
+  for (Int k = 0; k < iNumber; k++)
+  {
+    cInstance.aiWeight.push_back(cWeight(cGenerator));
+    cInstance.aiPrice.push_back(3 * cInstance.aiWeight.back() + (bOdd && k == iNumber / 2 ? 1 : 0));
+    llWeight += cInstance.aiWeight.back();
+  }
+  cInstance.iCapacity = static_cast<Int>(std::min<long long>(262144, llWeight / 3));
+  return cInstance;
+}
+
+void benchSteps(benchmark::State& rState, KnapsackSettings cSettings, BenchInstance cInstance)
+{
+  const Int        iNumber = static_cast<Int>(cInstance.aiWeight.size());
+  std::vector<Int> aiDecision(iNumber);
+  cSettings.pfUpdate = selectRowUpdate(static_cast<double>(iNumber) * (cInstance.iCapacity + 1));
+  for (auto _ : rState)
+  {
+    if (!solveKnapsackWithSettings(cSettings, iNumber, cInstance.aiWeight.data(),
+                                   cInstance.aiPrice.data(), cInstance.iCapacity, aiDecision.data(),
+                                   nullptr))
+    {
+      rState.SkipWithError("out of memory");
+    }
+    benchmark::DoNotOptimize(aiDecision.data());
+  }
+  setCellRate(rState, static_cast<double>(iNumber) * (cInstance.iCapacity + 1));
+}
+
+KnapsackSettings withSteps(KnapsackStepUse eReduction, KnapsackStepUse eGroups,
+                           KnapsackStepUse eSubsetSum)
+{
+  KnapsackSettings cSettings = solveKnapsackSettings(0);
+  cSettings.eReduction = eReduction;
+  cSettings.eGroups = eGroups;
+  cSettings.eSubsetSum = eSubsetSum;
+  return cSettings;
+}
+
+void registerGate(const std::string& strName, KnapsackSettings cSettings,
+                  const BenchInstance& rcInstance)
+{
+  benchmark::RegisterBenchmark(("Gate/" + strName).c_str(), benchSteps, cSettings, rcInstance)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+
+// Pairs: the rule of identical items first against the bounds first, then
+// the rule on what they leave, on instances at capacity 262144 whose
+// weights sum to three times it: the more items, the smaller their weights
+// and prices, the fewer distinct pairs per item (3,000 items: about one
+// pair each; 100,000: one per hundred). One price per weight: the subset
+// sum against the table, and one odd item, where the table decides.
+void registerGates(bool bSmoke)
+{
+  const std::vector<Int> aiItems = bSmoke
+                                       ? std::vector<Int>{300, 3000}
+                                       : std::vector<Int>{3000, 6000, 12000, 25000, 50000, 100000};
+  for (Int iItems : aiItems)
+  {
+    const BenchInstance cInstance = makeBenchInstance(iItems, 262144, 3.0);
+    const std::string   strSize =
+        std::to_string(iItems) + "/pairs" + std::to_string(pairsOf(cInstance));
+    KnapsackSettings cGroupsFirst = withSteps(STEP_NEVER, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS);
+    cGroupsFirst.iPairShare = 1;
+    registerGate("pairs/identical_items_first/" + strSize, cGroupsFirst, cInstance);
+    registerGate("pairs/bounds_first/" + strSize,
+                 withSteps(STEP_ALWAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS), cInstance);
+    registerGate("pairs/as_solveKnapsack/" + strSize,
+                 withSteps(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS), cInstance);
+  }
+  // Cells: every step where it applies against the table alone, around the
+  // 2^20 cells of table from which solveKnapsack runs the steps.
+  for (const auto& rcSize : std::vector<std::pair<Int, Int>>{
+           {64, 4095}, {256, 4095}, {1024, 4095}, {64, 16383}, {256, 16383}, {1024, 16383}})
+  {
+    const BenchInstance cInstance = makeBenchInstance(rcSize.first, rcSize.second, 3.0);
+    const std::string strSize = std::to_string(rcSize.first) + "/" + std::to_string(rcSize.second);
+    registerGate("cells/every_step/" + strSize, withSteps(STEP_ALWAYS, STEP_ALWAYS, STEP_ALWAYS),
+                 cInstance);
+    registerGate("cells/table/" + strSize, withSteps(STEP_NEVER, STEP_NEVER, STEP_NEVER),
+                 cInstance);
+  }
+  for (Int iMaxWeight : {4, 64, 2048})
+  {
+    const Int         iNumber = bSmoke ? 300 : 3000;
+    const std::string strSize = std::to_string(iNumber) + "/weights" + std::to_string(iMaxWeight);
+    registerGate("one_ratio/subset_sum/" + strSize, withSteps(STEP_NEVER, STEP_NEVER, STEP_ALWAYS),
+                 oneRatioInstance(iNumber, iMaxWeight, false));
+    registerGate("one_ratio/table/" + strSize, withSteps(STEP_NEVER, STEP_NEVER, STEP_NEVER),
+                 oneRatioInstance(iNumber, iMaxWeight, false));
+    registerGate("one_ratio_and_one_odd/as_solveKnapsack/" + strSize,
+                 withSteps(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS),
+                 oneRatioInstance(iNumber, iMaxWeight, true));
+  }
+}
+
 void registerAll(bool bSmoke)
 {
   registerRowUpdates(bSmoke);
   registerSolverPerUpdate(bSmoke);
+  registerGates(bSmoke);
 
   const struct
   {

@@ -34,9 +34,14 @@ bool agree(const Check& rcCheck)
   std::vector<Int> aiSolver(n), aiOnePass(n), aiSmallBlocks(n), aiGroups(n), aiReference(n);
   // A sixteenth of the bits at a time: the trace-back computes most blocks
   // again; with no room for kept rows, from rows kept for groups of blocks.
-  const size_t           uiSixteenth = static_cast<size_t>(n) * (C / 8 + 1) / 16;
-  const KnapsackSettings cGroups = {selectRowUpdate(), REDUCE_NEVER, uiSixteenth, 0, 0};
-  bool                   bSolved =
+  const size_t     uiSixteenth = static_cast<size_t>(n) * (C / 8 + 1) / 16;
+  KnapsackSettings cGroups = solveKnapsackSettings(0);
+  cGroups.eReduction = STEP_NEVER;
+  cGroups.eGroups = STEP_NEVER;
+  cGroups.eSubsetSum = STEP_NEVER;
+  cGroups.uiBitBytes = uiSixteenth;
+  cGroups.uiKeptBytes = 0;
+  bool bSolved =
       solveKnapsack(n, piWeight, piPrice, C, aiSolver.data()) &&
       solveKnapsackInBlocks(n, piWeight, piPrice, C, aiOnePass.data(), n) &&
       solveKnapsackWithin(n, piWeight, piPrice, C, aiSmallBlocks.data(), uiSixteenth) &&

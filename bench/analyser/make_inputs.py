@@ -1,33 +1,43 @@
 #!/usr/bin/env python3
 """Writes the inputs of the analyser's whole-program benchmarks.
 
-usage: make_inputs.py OUTDIR [--smoke | --growth | --huge]
+usage: make_inputs.py OUTDIR [--smoke | --growth | --ties]
 
 Each case is a folder OUTDIR/<case> holding case.cfg and its bits/ files,
-run from inside that folder: wide_layer (3,000 candidates), long_layer
-(100,000 candidates; with --smoke, 300 and 5,000), million (1,000,000
-candidates of a few hundred bits; with --smoke, 20,000), the layers of
-ties (tie_identical, tie_price_weight, tie_classes) and typical. --growth
-writes instead the cases growth_<candidates>_<capacity> of GROWTH; --huge
-the case huge_ties alone: 2^22 equal candidates of weight 1 at a capacity
-near 262,144, where no bound decides anything.
+run from inside that folder:
+- long_layer: 100,000 candidates at a capacity near 2^18 (250,000);
+  long_layer_small the same count at 65,536; with --smoke, 5,000 each;
+- wide_layer: 3,000 candidates (300 with --smoke);
+- million: 1,000,000 candidates of a few hundred bits (20,000);
+- classes: 100,000 candidates drawn from 36 (weight, price) classes (5,000);
+- tie_families: 30,000 candidates of three ratios, 20,000 of them of one
+  ratio around the break, no bound deciding them (3,000);
+- the layers of ties tie_identical, tie_price_weight, tie_classes (3,000
+  candidates, 300 with --smoke);
+- typical: the shipped three-layer example, copied as it is.
+--growth writes instead the cases growth_<candidates>_<capacity> of GROWTH;
+--ties the layers of equal candidates of weight 1 at a capacity near
+262,144, ties_<n> for n = 2^18, 2^20, 2^22 and 2^24, and tables_<2^24>: the
+largest of them at a ratio of 1, which leaves the knapsack nothing, so that
+its run takes what the tables take.
 
-Two layers at 30 and 60 pictures per second over a 60 Hz input: every
-picture of layer 0 has a picture of layer 1 at the same frame index, and
-every one of those is a knapsack candidate (it costs a few extra bits
-without inter-layer prediction and saves more below). The pictures follow a
-hierarchical GOP with an intra picture every 32 frames.
-
+The layers of the first cases are two, at 30 and 60 pictures per second
+over a 60 Hz input: every picture of layer 0 has a picture of layer 1 at the
+same frame index, and every one of those is a knapsack candidate (it costs a
+few extra bits without inter-layer prediction and saves more below). The
+pictures follow a hierarchical GOP with an intra picture every 32 frames.
 The bit magnitudes are chosen so that the candidates' extra bits add up to
 TIGHTNESS times the capacity the knapsack gets, and the tolerated ratio so
 that this capacity lands on the target: CAPACITY, near the top of the range
-that the analyser hands to the knapsack, unless a growth case says
-otherwise (0: a ratio of 1, which leaves the knapsack almost nothing). So
-the knapsack has to choose, and the solver's row bounds save what they
-would on real streams, no more. The numbers come from seeded generators:
-every run writes the same files.
+that the analyser hands to the knapsack, unless a case says otherwise (0: a
+ratio of 1, which leaves the knapsack almost nothing). So the knapsack has
+to choose, and the solver's row bounds save what they would on real
+streams, no more.
 
-The typical three-layer run is the shipped example, copied as it is.
+The layers of given (weight, price) candidates (classes, the families, the
+ties) are two at one picture per second: every picture is a candidate of
+that weight and price, and the ratio leaves the knapsack about its target.
+The numbers come from seeded generators: every run writes the same files.
 """
 import os
 import random
@@ -46,16 +56,22 @@ INTRA_BITS = 30000.0  # bits of an intra picture of layer 1, before the last sca
 MAX_CAPACITY = 0x40000
 BUDGET_LIMIT = 0.75 * 2 ** 31
 
-# name: (candidates, candidates in a smoke run)
+# name: (candidates, candidates in a smoke run, capacity)
 CASES = {
-    "wide_layer": (3000, 300),
-    "long_layer": (100000, 5000),
+    "wide_layer": (3000, 300, CAPACITY),
+    "long_layer": (100000, 5000, CAPACITY),
+    "long_layer_small": (100000, 5000, 65536),
 }
 
 # Candidates of the layers of ties, and in a smoke run; their capacity.
 TIE_CANDIDATES = (3000, 300)
 TIE_CAPACITY = (250000, 25000)
-HUGE_CANDIDATES = 1 << 22
+# Candidates of the classes and of the tie families, and in a smoke run.
+CLASS_CANDIDATES = (100000, 5000)
+FAMILY_CANDIDATES = (30000, 3000)
+# --ties: the powers of two of the layers of weight 1, the largest also
+# without room for the knapsack.
+TIE_POWERS = (18, 20, 22, 24)
 
 
 # --growth: (candidates, capacity) for how time and memory grow with the
@@ -233,8 +249,67 @@ def tie_cases(outdir, smoke):
                    "three ratios (price 1, 2 or 3 x weight)")
 
 
+def classes_case(outdir, smoke):
+    """Candidates from 36 (weight, price) classes: weights 1 to 6, prices
+    3 or 4 times the weight, less 1, even or plus 1. Bounds decide the
+    classes far from the break; many copies of those near it are left."""
+    rng = random.Random(13)
+    pairs = [(w, r * w + d) for w in range(1, 7) for r in (3, 4) for d in (-1, 0, 1)]
+    items = [rng.choice(pairs) for _ in range(CLASS_CANDIDATES[smoke])]
+    write_tie_case(os.path.join(outdir, "classes"), items,
+                   sum(w for w, _ in items) // 3, "36 (weight, price) classes")
+
+
+def families_case(outdir, smoke):
+    """Three families of one price per weight each: a sixth of the
+    candidates at 3 x weight, fixed in by the bounds, a sixth at 1 x weight,
+    fixed out, and the rest at 2 x weight, around the break, which the
+    capacity leaves about 1.27 times too heavy: no bound decides them."""
+    rng = random.Random(5)
+    items = []
+    for _ in range(FAMILY_CANDIDATES[smoke]):
+        draw = rng.random()
+        if draw < 1 / 6:
+            weight = rng.randint(2, 6)
+            items.append((weight, 3 * weight))
+        elif draw < 5 / 6:
+            weight = rng.randint(1, 29)
+            items.append((weight, 2 * weight))
+        else:
+            weight = rng.randint(2, 6)
+            items.append((weight, weight))
+    better = sum(w for w, p in items if p == 3 * w)
+    middle = sum(w for w, p in items if p == 2 * w)
+    write_tie_case(os.path.join(outdir, "tie_families"), items, better + int(middle / 1.275),
+                   "three families of one price per weight")
+
+
+def ties_cases(outdir):
+    """Equal candidates of weight 1 and price 1, the layers of the tests'
+    largest ties, at a capacity near 262,144; the largest also at a ratio of
+    1 (capacity 0), which takes the tables alone."""
+    for power in TIE_POWERS:
+        write_tie_case(os.path.join(outdir, "ties_%d" % (1 << power)), [(1, 1)] * (1 << power),
+                       262000, "weight 1, price 1")
+    largest = os.path.join(outdir, "ties_%d" % (1 << TIE_POWERS[-1]))
+    tables = os.path.join(outdir, "tables_%d" % (1 << TIE_POWERS[-1]))
+    shutil.rmtree(tables, ignore_errors=True)
+    os.makedirs(tables)
+    os.symlink(os.path.join(largest, "bits"), os.path.join(tables, "bits"))
+    with open(os.path.join(largest, "case.cfg")) as cfg, \
+            open(os.path.join(tables, "case.cfg"), "w") as out:
+        layer = 0
+        for line in cfg:
+            if line.startswith("layer "):
+                layer = int(line.split()[1])
+            if layer == 1 and line.endswith("tolerable ratio\n"):
+                line = "1.00  tolerable ratio\n"
+            out.write(line.replace("Benchmark: ", "Benchmark (the tables alone): ", 1))
+    print("%-22s the same layer at a ratio of 1: the knapsack gets nothing" % os.path.basename(tables))
+
+
 def main():
-    modes = ([], ["--smoke"], ["--growth"], ["--huge"])
+    modes = ([], ["--smoke"], ["--growth"], ["--ties"])
     if len(sys.argv) not in (2, 3) or sys.argv[2:] not in modes:
         sys.exit(__doc__.splitlines()[2])
     outdir = sys.argv[1]
@@ -243,14 +318,15 @@ def main():
             write_case(os.path.join(outdir, "growth_%d_%d" % (candidates, target)),
                        candidates, 7, target)
         return
-    if sys.argv[2:] == ["--huge"]:
-        write_tie_case(os.path.join(outdir, "huge_ties"), [(1, 1)] * HUGE_CANDIDATES, 262000,
-                       "weight 1, price 1")
+    if sys.argv[2:] == ["--ties"]:
+        ties_cases(outdir)
         return
     smoke = sys.argv[2:] == ["--smoke"]
-    for seed, (name, sizes) in enumerate(CASES.items(), start=1):
-        write_case(os.path.join(outdir, name), sizes[1] if smoke else sizes[0], seed)
+    for seed, (name, (count, smoke_count, target)) in enumerate(CASES.items(), start=1):
+        write_case(os.path.join(outdir, name), smoke_count if smoke else count, seed, target)
     write_case(os.path.join(outdir, "million"), 20000 if smoke else 1000000, 3)
+    classes_case(outdir, smoke)
+    families_case(outdir, smoke)
     tie_cases(outdir, smoke)
     examples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
     typical = os.path.join(outdir, "typical")

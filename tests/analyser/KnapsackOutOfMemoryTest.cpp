@@ -1,15 +1,11 @@
 // A knapsack that cannot get its memory says on standard error what it
-// could not have, and ends as a failed check: an abort in the debug build,
-// status 251 (the run failed) in the release build. The program runs under
-// an address-space limit set here; where the limit cannot apply (a
-// sanitizer build reserves far more address space, an emulator runs the
+// could not have, in bytes, and ends as a failed check: an abort in the
+// debug build, status 251 (the run failed) in the release build. The program
+// runs under an address-space limit set for it; where the limit cannot apply
+// (a sanitizer build reserves far more address space, an emulator runs the
 // program), the test is skipped and says why.
-#include <cstdio>
-#include <fstream>
 #include <regex>
-#include <stdexcept>
 #include <string>
-#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
@@ -17,91 +13,110 @@
 
 namespace
 {
-// Room for the program and its tables, not for the knapsack's decision bits.
-const rlim_t LIMIT_BYTES = rlim_t(40) << 20;
+const unsigned long long MIB = 1ULL << 20;
 
-// Address space this process maps now, from /proc/self/status; 0 if unknown.
-unsigned long long mappedBytes()
+// Two layers at one picture per second, every picture a candidate of the
+// given weight and price: the base picture (weight + price both ways), the
+// upper one 4000 bits less with prediction and the weight more without, so
+// that each frame adds 4000 to the anchor whatever the pair. With the ratio
+// 1 + 2^-12 the budget left is the anchor / 4096, exactly in both builds.
+Scenario candidatesScenario(const std::vector<std::pair<long long, long long>>& aItems)
 {
-  std::ifstream cStatus("/proc/self/status");
-  for (std::string strLine; std::getline(cStatus, strLine);)
+  std::vector<std::pair<long long, long long>> aBase;
+  std::vector<std::pair<long long, long long>> aHigh;
+  for (const auto& rcItem : aItems)
   {
-    unsigned long long ullKiB = 0;
-    if (sscanf(strLine.c_str(), "VmSize: %llu kB", &ullKiB) == 1)
-    {
-      return ullKiB << 10;
-    }
+    const long long llBase = rcItem.first + rcItem.second;
+    aBase.push_back({llBase, llBase});
+    aHigh.push_back({4000 - llBase, 4000 - llBase + rcItem.first});
   }
-  return 0;
-}
-
-// Runs the analyser with this process's soft address-space limit lowered to
-// uiBytes, which the program inherits; the limit is restored at once after.
-RunResult runAnalyserWithin(rlim_t uiBytes, const TempFolder& rcFolder,
-                            const std::vector<std::string>& astrArgs)
-{
-  struct rlimit cOld;
-  getrlimit(RLIMIT_AS, &cOld);
-  struct rlimit cLowered = cOld;
-  cLowered.rlim_cur = uiBytes;
-  if (setrlimit(RLIMIT_AS, &cLowered) != 0)
-  {
-    throw std::runtime_error("setrlimit failed");
-  }
-  RunResult cResult = runAnalyser(rcFolder, astrArgs);
-  setrlimit(RLIMIT_AS, &cOld);
-  return cResult;
-}
-
-// 65,536 equal candidates (weight 1, price 999) over 65,536 frames: the
-// anchor is 131,072,000, the ratio 1 + 2^-12 leaves 32,000 of the budget
-// and no halving, and half of the candidates fit. Every bound meets the
-// fill, so the reduction fixes none: the table needs its full 64 MiB of
-// decision bits.
-Scenario tiedLayerScenario()
-{
-  const size_t                                       uiFrames = 65536;
-  const std::vector<std::pair<long long, long long>> aBase(uiFrames, {1000, 1000});
-  const std::vector<std::pair<long long, long long>> aHigh(uiFrames, {1000, 1001});
   return {"2",
-          std::to_string(uiFrames),
+          std::to_string(aItems.size()),
           "1",
           {layerFromPairs("1.0", "1", aBase), layerFromPairs("1.000244140625", "1", aHigh)}};
 }
 
+// 65,536 candidates of 9,800 (weight, price) pairs, weights 1500 to 1989 and
+// prices within 10 of the weight, at capacity 65536 * 4000 / 4096 = 64,000:
+// no bound falls below the fill, there are too many pairs for the rule of
+// identical items, and no single price per weight: the table takes every
+// candidate, and its decision bits far more than the limit leaves.
+Scenario bigTableScenario()
+{
+  std::vector<std::pair<long long, long long>> aItems;
+  for (long long k = 0; k < 65536; k++)
+  {
+    const long long llWeight = 1500 + k % 490;
+    aItems.push_back({llWeight, llWeight + (k / 490) % 20 - 10});
+  }
+  return candidatesScenario(aItems);
+}
+
 TEST(KnapsackOutOfMemory, SaysWhatItCouldNotHave)
 {
-  if (mappedBytes() == 0 || mappedBytes() + (rlim_t(16) << 20) > LIMIT_BYTES)
+  // Room for the program and its tables, not for the knapsack's decision bits.
+  const unsigned long long ullLimit = 40 * MIB;
+  const std::string        strUnusable = analyserLimitUnusable(ullLimit);
+  if (!strUnusable.empty())
   {
-    GTEST_SKIP() << "this test process maps " << (mappedBytes() >> 20)
-                 << " MiB already (a sanitizer build or an emulator?): a limit of "
-                 << (LIMIT_BYTES >> 20) << " MiB cannot be set around the program here";
+    GTEST_SKIP() << strUnusable;
   }
-  TempFolder      cFolder;
-  const RunResult cUsage = runAnalyserWithin(LIMIT_BYTES, cFolder, {});
-  if (cUsage.iExitStatus != 1)
-  {
-    GTEST_SKIP() << "the analyser does not start under a limit of " << (LIMIT_BYTES >> 20)
-                 << " MiB here (a sanitizer build or an emulator?)";
-  }
-  writeScenario(cFolder, tiedLayerScenario());
-  const RunResult cResult = runAnalyserWithin(LIMIT_BYTES, cFolder, {"cfg.txt"});
+  TempFolder cFolder;
+  writeScenario(cFolder, bigTableScenario());
+  const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, "", addressSpaceLimit(ullLimit));
 
   EXPECT_EQ(cResult.strOut, BANNER);
   const std::regex  cDetail("DRAVAnalyser: cannot allocate ([0-9]+) bytes for the knapsack of "
-                             "65536 candidates at capacity 32000\n");
+                             "65536 candidates at capacity 64000\n");
   std::smatch       cMatch;
   const std::string strFirstLine = cResult.strErr.substr(0, cResult.strErr.find('\n') + 1);
   GTEST_ASSERT_TRUE(std::regex_match(strFirstLine, cMatch, cDetail)) << cResult.strErr;
   // What failed is far beyond the program's own tables: the decision bits.
-  EXPECT_GT(std::stoull(cMatch[1].str()), 16ull << 20) << cResult.strErr;
+  EXPECT_GT(std::stoull(cMatch[1].str()), 16 * MIB) << cResult.strErr;
   EXPECT_FALSE(cFolder.exists(decisionsName(1)));
-#ifdef NDEBUG
-  EXPECT_EQ(cResult.iExitStatus, 251);
-  EXPECT_EQ(cResult.strErr, strFirstLine);
-#else
-  EXPECT_EQ(cResult.iSignal, SIGABRT);
-  EXPECT_NE(cResult.strErr.find(ASSERTION_TEXT), std::string::npos) << cResult.strErr;
-#endif
+  expectFailedCheck(cResult, 251, strFirstLine);
+}
+
+// Whether the run got past the layer's work arrays to its knapsack.
+bool reachedTheKnapsack(const RunResult& rcResult)
+{
+  return rcResult.iExitStatus == 0 ||
+         rcResult.strErr.find("for the knapsack of") != std::string::npos;
+}
+
+// 262,144 candidates of weight 1, their prices 999 and 1000 by turns, at
+// capacity 262144 * 4000 / 4096 = 256,000. Two pairs for so many candidates:
+// the knapsack looks for its identical items first, in a table of 4-byte
+// slots, two for each pair it may hold (one per four candidates), rounded up
+// to a power of two: 131,072 slots.
+TEST(KnapsackOutOfMemory, TheSizeIsInBytesOfTheArrayThatFailed)
+{
+  const unsigned long long ullLow = 16 * MIB;
+  const unsigned long long ullHigh = 1024 * MIB;
+  const std::string        strUnusable = analyserLimitUnusable(ullHigh);
+  if (!strUnusable.empty())
+  {
+    GTEST_SKIP() << strUnusable;
+  }
+  const long long                              llCandidates = 262144;
+  std::vector<std::pair<long long, long long>> aItems;
+  for (long long k = 0; k < llCandidates; k++)
+  {
+    aItems.push_back({1, 999 + k % 2});
+  }
+  TempFolder cFolder;
+  writeScenario(cFolder, candidatesScenario(aItems));
+  auto fRun = [&](unsigned long long ullLimit)
+  { return runAnalyser(cFolder, {"cfg.txt"}, "", addressSpaceLimit(ullLimit)); };
+
+  // The smallest limit at which the work arrays fit, to an eighth of a MiB:
+  // the table of slots, half a MiB, cannot fit there.
+  const RunResult cResult = fRun(smallestLimit(ullLow, ullHigh, MIB / 8,
+                                               [&](unsigned long long ullLimit)
+                                               { return reachedTheKnapsack(fRun(ullLimit)); }));
+  EXPECT_EQ(cResult.strOut, BANNER);
+  expectFailedCheck(cResult, 251,
+                    "DRAVAnalyser: cannot allocate " + std::to_string(llCandidates / 4 * 2 * 4) +
+                        " bytes for the knapsack of 262144 candidates at capacity 256000\n");
 }
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "Expectations.h"
 #include "FullTableKnapsack.h"
+#include "KnapsackCases.h"
 #include "RowUpdateComparison.h"
 #include "knapsack/Knapsack.h"
 #include "knapsack/Reduction.h"
@@ -19,13 +20,6 @@
 
 namespace
 {
-struct Instance
-{
-  std::vector<int> aiWeight;
-  std::vector<int> aiPrice;
-  int              iCapacity;
-};
-
 std::vector<int> solve(const Instance& rcInstance, int iBlockItems = 0)
 {
   std::vector<int> aiDecision(rcInstance.aiWeight.size(), -1);
@@ -40,65 +34,18 @@ std::vector<int> solve(const Instance& rcInstance, int iBlockItems = 0)
   return aiDecision;
 }
 
-std::vector<int> solveByReference(const Instance& rcInstance)
-{
-  std::vector<int> aiDecision(rcInstance.aiWeight.size(), -1);
-  fullTableKnapsack(static_cast<int>(rcInstance.aiWeight.size()), rcInstance.aiWeight.data(),
-                    rcInstance.aiPrice.data(), rcInstance.iCapacity, aiDecision.data());
-  return aiDecision;
-}
-
 // The table alone, in blocks of one item or a few, with the rows kept in
-// groups of blocks (no budget for all of them), or reduced first always.
-const KnapsackSettings GROUPS_OF_SINGLE_ITEMS = {selectRowUpdate(), REDUCE_NEVER, 0, 0, 1};
-const KnapsackSettings GROUPS_OF_THREE_ITEMS = {selectRowUpdate(), REDUCE_NEVER, 0, 0, 3};
-const KnapsackSettings REDUCED_FIRST = {selectRowUpdate(), REDUCE_ALWAYS, KNAPSACK_BIT_BYTES,
-                                        KNAPSACK_KEPT_BYTES, 0};
-const KnapsackSettings REDUCED_IN_GROUPS = {selectRowUpdate(), REDUCE_ALWAYS, 0, 0, 2};
-
-std::vector<int> solveWith(const KnapsackSettings& rcSettings, const Instance& rcInstance)
-{
-  std::vector<int> aiDecision(rcInstance.aiWeight.size(), -1);
-  EXPECT_TRUE(solveKnapsackWithSettings(rcSettings, static_cast<int>(rcInstance.aiWeight.size()),
-                                        rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
-                                        rcInstance.iCapacity, aiDecision.data(), nullptr));
-  return aiDecision;
-}
-
-// Every subset, best price first; among the best, the tie rule: read from
-// item 0 on, an item is left out whenever a best set with the choices so far
-// can do without it. Comparing subsets as bit strings with item 0 as the
-// most significant bit, that is the smallest best subset.
-std::vector<int> solveExhaustively(const Instance& rcInstance)
-{
-  const int n = static_cast<int>(rcInstance.aiWeight.size());
-  long long iBestPrice = -1;
-  unsigned  uiBest = 0;
-  for (unsigned uiSet = 0; uiSet < (1u << n); uiSet++)
-  {
-    long long iWeight = 0;
-    long long iPrice = 0;
-    for (int k = 0; k < n; k++)
-    {
-      if (uiSet & (1u << (n - 1 - k)))
-      {
-        iWeight += rcInstance.aiWeight[k];
-        iPrice += rcInstance.aiPrice[k];
-      }
-    }
-    if (iWeight <= rcInstance.iCapacity && iPrice > iBestPrice)
-    {
-      iBestPrice = iPrice;
-      uiBest = uiSet;
-    }
-  }
-  std::vector<int> aiDecision(n);
-  for (int k = 0; k < n; k++)
-  {
-    aiDecision[k] = (uiBest >> (n - 1 - k)) & 1;
-  }
-  return aiDecision;
-}
+// groups of blocks (no budget for all of them); or each other step first,
+// wherever it applies.
+const KnapsackSettings GROUPS_OF_SINGLE_ITEMS =
+    settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, 1);
+const KnapsackSettings GROUPS_OF_THREE_ITEMS =
+    settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, 3);
+const KnapsackSettings REDUCED_FIRST = settings(STEP_ALWAYS, STEP_NEVER, STEP_NEVER);
+const KnapsackSettings REDUCED_IN_GROUPS = settings(STEP_ALWAYS, STEP_NEVER, STEP_NEVER, 0, 0, 2);
+const KnapsackSettings IDENTICAL_ITEMS_FIRST = settings(STEP_NEVER, STEP_ALWAYS, STEP_NEVER);
+const KnapsackSettings SUBSET_SUM_WHERE_ONE_RATIO = settings(STEP_NEVER, STEP_NEVER, STEP_ALWAYS);
+const KnapsackSettings EVERY_STEP = settings(STEP_ALWAYS, STEP_ALWAYS, STEP_ALWAYS);
 
 TEST(Knapsack, ListedInstances)
 {
@@ -129,23 +76,6 @@ TEST(Knapsack, ListedInstances)
     EXPECT_EQ(solveWith(REDUCED_FIRST, rcCase.cInstance), rcCase.aiExpected);
     EXPECT_EQ(solveByReference(rcCase.cInstance), rcCase.aiExpected);
   }
-}
-
-// With dZeroWeightShare, about that share of the items weighs 0 besides.
-Instance randomInstance(std::mt19937& rGenerator, int iMaxItems, int iMaxWeight, int iMaxPrice,
-                        int iMaxCapacity, double dZeroWeightShare = 0)
-{
-  const int iNumber = std::uniform_int_distribution<int>(1, iMaxItems)(rGenerator);
-  // Small ranges make ties and zeros common, which is where the rule shows.
-  Instance cInstance{{}, {}, std::uniform_int_distribution<int>(0, iMaxCapacity)(rGenerator)};
-  for (int k = 0; k < iNumber; k++)
-  {
-    const bool bZero = std::uniform_real_distribution<double>(0, 1)(rGenerator) < dZeroWeightShare;
-    cInstance.aiWeight.push_back(
-        bZero ? 0 : std::uniform_int_distribution<int>(0, iMaxWeight)(rGenerator));
-    cInstance.aiPrice.push_back(std::uniform_int_distribution<int>(0, iMaxPrice)(rGenerator));
-  }
-  return cInstance;
 }
 
 TEST(Knapsack, MatchesExhaustiveSearchOnSmallInstances)
@@ -182,7 +112,8 @@ TEST(Knapsack, BlocksRecomputedDuringTraceBackGiveTheSameDecisions)
       ASSERT_EQ(solve(cInstance, iBlockItems), aiExpected)
           << "round " << iRound << " block " << iBlockItems;
       // Rows kept only where groups of blocks start, a group's computed again.
-      const KnapsackSettings cGroups = {selectRowUpdate(), REDUCE_NEVER, 0, 0, iBlockItems};
+      const KnapsackSettings cGroups =
+          settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, iBlockItems);
       ASSERT_EQ(solveWith(cGroups, cInstance), aiExpected)
           << "round " << iRound << " groups of blocks of " << iBlockItems;
     }
@@ -287,17 +218,6 @@ TEST(Knapsack, ManyLightItemsOverALongRowMatchReference)
   }
 }
 
-std::string describe(const Instance& rcInstance)
-{
-  std::string strText = ": capacity " + std::to_string(rcInstance.iCapacity) + ", weight/price";
-  for (size_t k = 0; k < rcInstance.aiWeight.size(); k++)
-  {
-    strText +=
-        " " + std::to_string(rcInstance.aiWeight[k]) + "/" + std::to_string(rcInstance.aiPrice[k]);
-  }
-  return strText;
-}
-
 struct Reduced
 {
   std::vector<int> aiDecision; ///< 0 or 1 where fixed, KNAPSACK_OPEN in the core
@@ -345,6 +265,21 @@ TEST(KnapsackReduction, ListedInstancesFixWhatTheBoundsDecide)
        {{0, 4, 7, 2}, {3, 0, 9, 1}, 5},
        {OPEN, OPEN, OPEN, 1},
        3},
+      // Ratios 3, 3, 2: the fill takes 8/24 and stops at 4/12 (the break),
+      // price 24; left out, 8/24 would leave at most 42 - 24 = 18. Taken
+      // with 8/24 left to 9 - 8 = 1, 4/12 and 3/6 bound 27 and 24, not below
+      // 24; the second pass, at capacity 1, finds both too heavy.
+      {"the second pass fixes what the first leaves", {{8, 4, 3}, {24, 12, 6}, 9}, {1, 0, 0}, 1},
+      // 1/3 first, then the ratio 2 in item order: 1/2, 5/10, 3/6. The fill
+      // takes 1/3, 1/2 and 5/10 (price 15, room 0), as the relaxation does,
+      // and pass 1 fixes 1/3 (left out: 14) and 5/10 (left out: 11) in. At
+      // capacity 1, pass 2 finds 3/6 too heavy, pass 3 fixes 1/2 in. In the
+      // reverse order the fill takes 3/6 and 1/2 beside 1/3 (price 11), and
+      // no bound falls below it.
+      {"equal ratios in item order, three passes",
+       {{1, 1, 5, 3}, {2, 3, 10, 6}, 7},
+       {1, 1, 1, 0},
+       0},
   };
   for (const auto& rcCase : acCases)
   {
@@ -371,40 +306,6 @@ std::vector<long long> subsetPrices(const Instance& rcInstance)
     allPrice[uiSet] = llWeight <= rcInstance.iCapacity ? allPrice[uiSet] : -1;
   }
   return allPrice;
-}
-
-// Items of one or a few ratios, or equal ones: bounds meet the fill often.
-Instance tiedInstance(std::mt19937& rGenerator, int iMaxItems, int iMaxWeight, int iMaxCapacity)
-{
-  const int iNumber = std::uniform_int_distribution<int>(1, iMaxItems)(rGenerator);
-  const int iKind = std::uniform_int_distribution<int>(0, 3)(rGenerator);
-  Instance  cInstance{{}, {}, std::uniform_int_distribution<int>(0, iMaxCapacity)(rGenerator)};
-  const int iSameWeight = std::uniform_int_distribution<int>(1, iMaxWeight)(rGenerator);
-  for (int k = 0; k < iNumber; k++)
-  {
-    const int iWeight = std::uniform_int_distribution<int>(1, iMaxWeight)(rGenerator);
-    const int iRatio = std::uniform_int_distribution<int>(1, 3)(rGenerator);
-    switch (iKind)
-    {
-    case 0: // equal items
-      cInstance.aiWeight.push_back(iSameWeight);
-      cInstance.aiPrice.push_back(2 * iSameWeight);
-      break;
-    case 1: // price = weight
-      cInstance.aiWeight.push_back(iWeight);
-      cInstance.aiPrice.push_back(iWeight);
-      break;
-    case 2: // three classes of equal ratio
-      cInstance.aiWeight.push_back(iWeight);
-      cInstance.aiPrice.push_back(iRatio * iWeight);
-      break;
-    default: // halves: prices meet the fill's at many capacities
-      cInstance.aiWeight.push_back(2 * iRatio);
-      cInstance.aiPrice.push_back(iWeight);
-      break;
-    }
-  }
-  return cInstance;
 }
 
 // Every choice the reduction fixes is the one every best set makes, the
@@ -488,9 +389,11 @@ TEST(Knapsack, EveryRowUpdateThroughTheWholeSolverMatchesReference)
       std::cout << "[  SKIPPED ] row update " << rcUpdate.pcName << ": not on this processor\n";
       continue;
     }
-    const KnapsackSettings cPaying = {rcUpdate.pfUpdate, REDUCE_WHEN_IT_PAYS, KNAPSACK_BIT_BYTES,
-                                      KNAPSACK_KEPT_BYTES, 0};
-    const KnapsackSettings cGroups = {rcUpdate.pfUpdate, REDUCE_NEVER, 4000, 0, 0};
+    const KnapsackSettings cPaying =
+        settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, KNAPSACK_BIT_BYTES,
+                 KNAPSACK_KEPT_BYTES, 0, rcUpdate.pfUpdate);
+    const KnapsackSettings cGroups =
+        settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 4000, 0, 0, rcUpdate.pfUpdate);
     for (size_t i = 0; i < acInstances.size(); i++)
     {
       const Instance&        rcInstance = acInstances[i];

@@ -51,16 +51,9 @@ TEST(OutOfMemory, TheLayerDecisionsWorkArraysAreNamed)
 
   // The smallest limit at which the tables fit, to a quarter of a MiB: the
   // first work array, 4 MiB, cannot fit there.
-  unsigned long long ullTooSmall = ullLow;
-  unsigned long long ullEnough = ullHigh;
-  ASSERT_FALSE(reachedTheLayer(fRun(ullTooSmall)));
-  GTEST_ASSERT_TRUE(reachedTheLayer(fRun(ullEnough)));
-  while (ullEnough - ullTooSmall > MIB / 4)
-  {
-    const unsigned long long ullMiddle = ullTooSmall + (ullEnough - ullTooSmall) / 2;
-    (reachedTheLayer(fRun(ullMiddle)) ? ullEnough : ullTooSmall) = ullMiddle;
-  }
-  const RunResult cResult = fRun(ullEnough);
+  const RunResult cResult = fRun(smallestLimit(ullLow, ullHigh, MIB / 4,
+                                               [&](unsigned long long ullLimit)
+                                               { return reachedTheLayer(fRun(ullLimit)); }));
   EXPECT_EQ(cResult.strOut, BANNER);
   expectFailedCheck(cResult, 251,
                     "DRAVAnalyser: cannot allocate 4194304 bytes for the weights of layer 1\n");

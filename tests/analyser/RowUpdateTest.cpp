@@ -55,3 +55,26 @@ TEST(KnapsackRow, SmallSolvesTakeTheWidestUpdateLargeOnesTheFastest)
   EXPECT_EQ(selectRowUpdate(TIMED_CHOICE_CELLS), fastestRowUpdate().pfUpdate);
   EXPECT_EQ(selectRowUpdate(1e12), fastestRowUpdate().pfUpdate);
 }
+
+// Wherever a vectorised update runs, no solve takes the portable one, small
+// or large: the portable update is only the fallback of a processor without
+// any of them.
+TEST(KnapsackRow, NoSolveTakesThePortableUpdateWhereAVectorisedOneRuns)
+{
+  bool bVectorised = false;
+  for (Int i = 0; i < g_iRowUpdates; i++)
+  {
+    bVectorised |= g_acRowUpdates[i].pfUpdate != updateRowPortable && g_acRowUpdates[i].pfRuns();
+  }
+  for (double dCells : {0.0, 1e6, TIMED_CHOICE_CELLS - 1, TIMED_CHOICE_CELLS, 1e9, 1e12})
+  {
+    if (bVectorised)
+    {
+      EXPECT_NE(selectRowUpdate(dCells), updateRowPortable) << dCells << " table cells";
+    }
+    else
+    {
+      EXPECT_EQ(selectRowUpdate(dCells), updateRowPortable) << dCells << " table cells";
+    }
+  }
+}

@@ -1,5 +1,7 @@
 #include "RunAnalyser.h"
 
+#include <gtest/gtest.h>
+
 RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
                       const std::string& strStdoutPath, const ChildLimit& rcLimit,
                       const RunHooks& rcHooks)
@@ -27,4 +29,18 @@ std::string analyserLimitUnusable(unsigned long long ullBytes)
            " bytes";
   }
   return "";
+}
+
+unsigned long long smallestLimit(unsigned long long ullLow, unsigned long long ullHigh,
+                                 unsigned long long                             ullStep,
+                                 const std::function<bool(unsigned long long)>& fReached)
+{
+  EXPECT_FALSE(fReached(ullLow)) << "already reached under " << ullLow << " bytes";
+  EXPECT_TRUE(fReached(ullHigh)) << "not reached under " << ullHigh << " bytes";
+  while (ullHigh - ullLow > ullStep)
+  {
+    const unsigned long long ullMiddle = ullLow + (ullHigh - ullLow) / 2;
+    (fReached(ullMiddle) ? ullHigh : ullLow) = ullMiddle;
+  }
+  return ullHigh;
 }

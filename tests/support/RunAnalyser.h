@@ -1,6 +1,7 @@
 #ifndef DRAV_SUPPORT_RUNANALYSER_H
 #define DRAV_SUPPORT_RUNANALYSER_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,13 @@ RunResult runInspect(const TempFolder& rcFolder, const std::vector<std::string>&
 // nothing here ("" where it does): the reasons of addressSpaceLimitUnusable,
 // or a program that cannot even print its usage text under that limit.
 std::string analyserLimitUnusable(unsigned long long ullBytes);
+
+// The smallest address-space limit, to within ullStep, at which
+// fReached(limit) holds, fReached being false at ullLow and true at ullHigh
+// (each checked: the test fails otherwise) and never false above a limit at
+// which it is true: how far a run gets with that much memory.
+unsigned long long smallestLimit(unsigned long long ullLow, unsigned long long ullHigh,
+                                 unsigned long long                             ullStep,
+                                 const std::function<bool(unsigned long long)>& fReached);
 
 #endif

@@ -171,9 +171,16 @@ Int fixPass(Core& rcCore, Prefix& rcPrefix, Int* piDecision)
 {
   const Int iBreak = findBreak(rcCore);
   sumPrefix(rcCore, rcPrefix);
+  // Items of equal weight and price on the same side of the break have the
+  // same bound; they often come one after the other in the order.
+  Int iChoice = KNAPSACK_OPEN;
   for (Int i = 0; i < rcCore.iOpen; i++) // the order stays whole until every bound is known
   {
-    piDecision[rcCore.pcOrder[i].iIndex] = fixedChoice(rcCore, rcPrefix, i, iBreak);
+    const OpenItem& rcItem = rcCore.pcOrder[i];
+    const bool bSame = i > 0 && i != iBreak && rcItem.iWeight == rcCore.pcOrder[i - 1].iWeight &&
+                       rcItem.iPrice == rcCore.pcOrder[i - 1].iPrice;
+    iChoice = bSame ? iChoice : fixedChoice(rcCore, rcPrefix, i, iBreak);
+    piDecision[rcItem.iIndex] = iChoice;
   }
   Int       iKept = 0;
   long long llTakenWeight = 0;

@@ -1,36 +1,53 @@
-// The exact knapsack, in five steps.
-// - Reduction (Reduction.cpp): where the table would be large, the items
-//   that every best set decides alike are fixed by bounds first; the table
-//   then solves only the rest, the core, in its order, at the capacity the
-//   items fixed in leave.
-// - Reach: of the value row of state k (items k .. n-1 allowed) only the
-//   capacities that the trace-back can read matter: none below the capacity
-//   less the weights before k, none above the weights from k on.
-// - Blocks: the items are split into blocks whose decision bits fit a
-//   budget. The forward pass keeps the row entering each block; when those
-//   rows would not fit their own budget, it keeps only the rows entering
-//   groups of blocks, and a group's block rows are computed again when the
-//   trace-back reaches it.
-// - Forward pass: from the last item to the first, the row updated item by
-//   item, several items at a time over tiles (RowUpdate.h); the bits of the
-//   first block are kept.
-// - Narrowed trace-back: from the first item on, the bits are read; each
-//   later block's (and group's) rows and bits are computed again from the row
-//   kept for it, over only the capacities the trace-back can still have free.
+// The exact knapsack, in steps; each decides some items as every best set,
+// or the tie rule itself, decides them, and leaves the rest open.
+// - Items without the table: a price of 0 or a weight above the capacity is
+//   never taken, a weight of 0 with a price always is; none of them changes
+//   a comparison of the others.
+// - Where the table would hold 2^20 cells or more and not every item has one
+//   price per weight, one of two, by the (weight, price) pairs the items hold:
+//   - At most one pair per PAIR_SHARE items: the rule of identical items
+//     (GroupRule.cpp). The tie rule takes the latest copies of a group, so
+//     the copies outside the range of counts that best sets take are fixed:
+//     the range is narrowed by bounds of the relaxation, per group (the
+//     bounds of the items, counted by pair), then made exact by leaving one
+//     group out at a time where that costs fewer cells than the table.
+//   - Else the bounds (Reduction.cpp): an item whose other choice drops the
+//     relaxation strictly below a feasible fill is fixed, as every best set
+//     makes its choice; then the rule of identical items on what they leave,
+//     where it holds few pairs in turn.
+// - What is left open is solved in its own order at the capacity the items
+//   fixed in leave free: by the subset sum (SubsetSum.cpp) where it all has
+//   one price per weight, since the best sets are then those of largest
+//   weight; else by the table (Table.cpp).
+// Why the tie rule survives the fixing: every best set agrees on the items
+// a bound fixes, and the set the tie rule picks agrees on the copies the
+// group rule fixes; so the set picked is those fixed choices together with
+// the pick of the tie rule among the best sets of the open items at the
+// capacity left, compared item by item in their original order, which is
+// what the last step computes.
 #include <algorithm>
-#include <cstdint>
+#include <chrono>
 #include <memory>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
+#include "GroupRule.h"
 #include "Reduction.h"
 #include "SolverTesting.h"
+#include "SubsetSum.h"
+#include "Table.h"
 #include "WorkArray.h"
 
 namespace
 {
+// Below this many cells of table the table costs less than ordering the
+// items, or than grouping them.
+const long long STEP_MIN_CELLS = 1LL << 20;
+
+// The rule of identical items pays where the open items hold at most one
+// distinct (weight, price) pair per so many of them. From about two items a
+// pair on it is as fast as the bounds, and faster the more items a pair;
+// four keeps its memory near theirs (at most about 18 bytes an item).
+const Int PAIR_SHARE = 4;
+
 // The cells of the whole table, by which the row update is chosen: only a
 // large one is worth timing the updates for.
 double tableCells(Int iNumber, Int iCapacity)
@@ -38,34 +55,299 @@ double tableCells(Int iNumber, Int iCapacity)
   return static_cast<double>(iNumber) * (static_cast<double>(iCapacity) + 1.0);
 }
 
-bool solveReduced(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
-                  const Int* piPrice, Int iCapacity, Int* piDecision, size_t& ruiMissingBytes);
-bool solveTable(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
-                const Int* piPrice, Int iCapacity, Int* piDecision, size_t& ruiMissingBytes);
-bool reductionPays(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
-                   const Int* piPrice, Int iCapacity);
+double secondsSince(std::chrono::steady_clock::time_point cStart)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - cStart).count();
+}
+
+// ----- the items open
+
+// The items still open, as the gates of the steps see them.
+struct Open
+{
+  Int       iCount;
+  long long llWeight;
+  long long llCells; ///< of their table at the capacity left
+  bool      bOneRatio;
+};
+
+Open openItems(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
+               const Int* piDecision)
+{
+  Open cOpen = {0, 0, 0, true};
+  Int  iFirst = -1;
+  for (Int k = 0; k < iNumber; k++)
+  {
+    if (piDecision[k] == KNAPSACK_OPEN)
+    {
+      iFirst = iFirst < 0 ? k : iFirst;
+      cOpen.bOneRatio =
+          cOpen.bOneRatio && static_cast<long long>(piPrice[k]) * piWeight[iFirst] ==
+                                 static_cast<long long>(piPrice[iFirst]) * piWeight[k];
+      cOpen.iCount++;
+      cOpen.llWeight += piWeight[k];
+    }
+  }
+  cOpen.llCells = cOpen.iCount * (static_cast<long long>(iCapacity) + 1);
+  return cOpen;
+}
+
+// The items that need no table decided, the others left open, or as the
+// bounds left them; the way of each.
+void decideWithoutTable(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
+                        bool bReduced, Int* piDecision, KnapsackWay* peWay)
+{
+  for (Int k = 0; k < iNumber; k++)
+  {
+    KnapsackWay eWay = KNAPSACK_BY_TABLE; // open: the later steps say
+    if (piPrice[k] == 0 || piWeight[k] > iCapacity)
+    {
+      piDecision[k] = 0;
+      eWay = piPrice[k] == 0 ? KNAPSACK_PRICE_ZERO : KNAPSACK_TOO_HEAVY;
+    }
+    else if (piWeight[k] == 0)
+    {
+      piDecision[k] = 1;
+      eWay = KNAPSACK_WEIGHT_ZERO;
+    }
+    else if (!bReduced)
+    {
+      piDecision[k] = KNAPSACK_OPEN;
+    }
+    else if (piDecision[k] != KNAPSACK_OPEN)
+    {
+      eWay = KNAPSACK_BY_BOUND;
+    }
+    if (peWay != nullptr)
+    {
+      peWay[k] = eWay;
+    }
+  }
+}
+
+// The ways of the items the last step decided: those still marked open.
+void markWays(Int iNumber, const Int* piDecision, KnapsackWay eWay, KnapsackWay* peWay)
+{
+  if (peWay == nullptr)
+  {
+    return;
+  }
+  for (Int k = 0; k < iNumber; k++)
+  {
+    peWay[k] = peWay[k] == KNAPSACK_BY_TABLE && piDecision[k] != KNAPSACK_OPEN ? eWay : peWay[k];
+  }
+}
+
+// ----- the gates
+
+// Where the table is large and the items open do not all share one price
+// per weight: for one price per weight and no room for all, the relaxation
+// is worth that ratio times the capacity with almost any item's choice
+// flipped, the bounds meet the fill and fix next to nothing, and the subset
+// sum decides them anyway.
+bool stepPays(KnapsackStepUse eUse, const Open& rcOpen, Int iCapacity)
+{
+  if (eUse == STEP_ALWAYS)
+  {
+    return rcOpen.iCount > 0;
+  }
+  return eUse == STEP_WHEN_IT_PAYS && rcOpen.llCells >= STEP_MIN_CELLS &&
+         !(rcOpen.bOneRatio && rcOpen.llWeight > iCapacity);
+}
+
+// The rule of identical items over the open items, if it pays: the pairs
+// few enough. Returns false only when its memory cannot be had.
+bool groupsWherePaying(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
+                       const Int* piPrice, Int& riCapacity, Int* piDecision, KnapsackWay* peWay,
+                       bool& rbGrouped, Int& riFixed, size_t& ruiMissingBytes)
+{
+  const Open cOpen = openItems(iNumber, piWeight, piPrice, riCapacity, piDecision);
+  if (!stepPays(rcSettings.eGroups, cOpen, riCapacity))
+  {
+    return true;
+  }
+  const Int iMostGroups =
+      rcSettings.eGroups == STEP_ALWAYS ? cOpen.iCount : cOpen.iCount / rcSettings.iPairShare;
+  Int                iGrouped = 0;
+  const GroupOutcome eOutcome = fixGroups(
+      rcSettings.pfUpdate, iNumber, piWeight, piPrice, riCapacity, iMostGroups,
+      rcSettings.eGroups == STEP_ALWAYS, piDecision, iGrouped, riCapacity, ruiMissingBytes);
+  rbGrouped = eOutcome == GROUPS_FIXED;
+  riFixed += rbGrouped ? iGrouped : 0;
+  markWays(iNumber, piDecision, KNAPSACK_BY_GROUP, peWay);
+  return eOutcome != GROUPS_OUT_OF_MEMORY;
+}
+
+// ----- what is left open
+
+// The open items gathered in their order, each still open in aiDecision.
+struct Gathered
+{
+  Int                    iCount;
+  std::unique_ptr<Int[]> aiIndex;
+  std::unique_ptr<Int[]> aiWeight;
+  std::unique_ptr<Int[]> aiPrice;
+  std::unique_ptr<Int[]> aiDecision;
+};
+
+bool gather(Int iNumber, const Int* piWeight, const Int* piPrice, const Int* piDecision,
+            Gathered& rcOpen, size_t& ruiMissingBytes)
+{
+  rcOpen.aiIndex = allocateWorkArray<Int>(rcOpen.iCount, ruiMissingBytes);
+  rcOpen.aiWeight = allocateWorkArray<Int>(rcOpen.iCount, ruiMissingBytes);
+  rcOpen.aiPrice = allocateWorkArray<Int>(rcOpen.iCount, ruiMissingBytes);
+  rcOpen.aiDecision = allocateWorkArray<Int>(rcOpen.iCount, ruiMissingBytes);
+  if (!rcOpen.aiIndex || !rcOpen.aiWeight || !rcOpen.aiPrice || !rcOpen.aiDecision)
+  {
+    return false;
+  }
+  Int j = 0;
+  for (Int k = 0; k < iNumber; k++)
+  {
+    if (piDecision[k] == KNAPSACK_OPEN)
+    {
+      rcOpen.aiIndex[j] = k;
+      rcOpen.aiWeight[j] = piWeight[k];
+      rcOpen.aiPrice[j] = piPrice[k];
+      rcOpen.aiDecision[j++] = KNAPSACK_OPEN;
+    }
+  }
+  return true;
+}
+
+// The subset sum or the table over the open items at the capacity left.
+bool solveOpenItems(const KnapsackSettings& rcSettings, bool bSubsetSum, Int iNumber,
+                    const Int* piWeight, const Int* piPrice, Int iCapacity, Int* piDecision,
+                    size_t& ruiMissingBytes)
+{
+  return bSubsetSum ? solveSubsetSum(iNumber, piWeight, iCapacity, piDecision, ruiMissingBytes,
+                                     rcSettings.pcProfile)
+                    : solveTable(rcSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
+                                 ruiMissingBytes);
+}
+
+// The last step, over the items still open at the capacity left. Where no
+// step fixed any, it takes the items as they are, without a copy; else the
+// open ones gathered, their decisions put back in place after.
+bool solveOpen(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
+               const Int* piPrice, Int iCoreCapacity, Int iFixed, Int* piDecision,
+               KnapsackWay* peWay, size_t& ruiMissingBytes)
+{
+  const Open cOpen = openItems(iNumber, piWeight, piPrice, iCoreCapacity, piDecision);
+  if (cOpen.iCount == 0)
+  {
+    return true;
+  }
+  const bool bSubsetSum = rcSettings.eSubsetSum != STEP_NEVER && cOpen.bOneRatio;
+  if (iFixed == 0)
+  {
+    if (!solveOpenItems(rcSettings, bSubsetSum, iNumber, piWeight, piPrice, iCoreCapacity,
+                        piDecision, ruiMissingBytes))
+    {
+      return false;
+    }
+  }
+  else
+  {
+    Gathered cGathered = {cOpen.iCount, nullptr, nullptr, nullptr, nullptr};
+    if (!gather(iNumber, piWeight, piPrice, piDecision, cGathered, ruiMissingBytes) ||
+        !solveOpenItems(rcSettings, bSubsetSum, cGathered.iCount, cGathered.aiWeight.get(),
+                        cGathered.aiPrice.get(), iCoreCapacity, cGathered.aiDecision.get(),
+                        ruiMissingBytes))
+    {
+      return false;
+    }
+    for (Int j = 0; j < cGathered.iCount; j++)
+    {
+      piDecision[cGathered.aiIndex[j]] = cGathered.aiDecision[j];
+    }
+  }
+  markWays(iNumber, piDecision, bSubsetSum ? KNAPSACK_BY_SUBSET_SUM : KNAPSACK_BY_TABLE, peWay);
+  return true;
+}
+
+// The steps before the last: the rule of identical items, and where it
+// does not run the bounds, then the rule on what they leave. The bounds come
+// first when told to run always.
+bool fixBeforeTheTable(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
+                       const Int* piPrice, Int iCapacity, Int* piDecision, KnapsackWay* peWay,
+                       Int& riCoreCapacity, Int& riFixed, size_t& ruiMissingBytes)
+{
+  bool bGrouped = false;
+  if (rcSettings.eReduction != STEP_ALWAYS &&
+      !groupsWherePaying(rcSettings, iNumber, piWeight, piPrice, riCoreCapacity, piDecision, peWay,
+                         bGrouped, riFixed, ruiMissingBytes))
+  {
+    return false;
+  }
+  if (bGrouped ||
+      !stepPays(rcSettings.eReduction, openItems(iNumber, piWeight, piPrice, iCapacity, piDecision),
+                iCapacity))
+  {
+    return true;
+  }
+  const Int iBounded = reduceKnapsack(iNumber, piWeight, piPrice, iCapacity, piDecision,
+                                      riCoreCapacity, ruiMissingBytes);
+  if (iBounded < 0)
+  {
+    return false;
+  }
+  riFixed += iBounded;
+  decideWithoutTable(iNumber, piWeight, piPrice, iCapacity, true, piDecision, peWay);
+  return groupsWherePaying(rcSettings, iNumber, piWeight, piPrice, riCoreCapacity, piDecision,
+                           peWay, bGrouped, riFixed, ruiMissingBytes);
+}
+
+bool solveInSteps(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
+                  const Int* piPrice, Int iCapacity, Int* piDecision, KnapsackWay* peWay,
+                  size_t& ruiMissingBytes)
+{
+  const auto cStart = std::chrono::steady_clock::now();
+  Int        iCoreCapacity = iCapacity;
+  Int        iFixed = 0;
+  decideWithoutTable(iNumber, piWeight, piPrice, iCapacity, false, piDecision, peWay);
+  if (!fixBeforeTheTable(rcSettings, iNumber, piWeight, piPrice, iCapacity, piDecision, peWay,
+                         iCoreCapacity, iFixed, ruiMissingBytes))
+  {
+    return false;
+  }
+  if (rcSettings.pcProfile != nullptr)
+  {
+    rcSettings.pcProfile->dReduceSeconds += secondsSince(cStart);
+  }
+  return solveOpen(rcSettings, iNumber, piWeight, piPrice, iCoreCapacity, iFixed, piDecision, peWay,
+                   ruiMissingBytes);
+}
 } // namespace
 
-bool solveKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-                   Int* piDecision, size_t* puiMissingBytes)
+KnapsackSettings solveKnapsackSettings(double dCells)
 {
-  const KnapsackSettings cSettings = {selectRowUpdate(tableCells(iNumber, iCapacity)),
-                                      REDUCE_WHEN_IT_PAYS, KNAPSACK_BIT_BYTES, KNAPSACK_KEPT_BYTES,
-                                      0};
-  return solveKnapsackWithSettings(cSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
-                                   puiMissingBytes);
+  return {selectRowUpdate(dCells),
+          STEP_WHEN_IT_PAYS,
+          STEP_WHEN_IT_PAYS,
+          STEP_WHEN_IT_PAYS,
+          PAIR_SHARE,
+          KNAPSACK_BIT_BYTES,
+          KNAPSACK_KEPT_BYTES,
+          0,
+          nullptr};
+}
+
+bool solveKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
+                   Int* piDecision, size_t* puiMissingBytes, KnapsackWay* peWay)
+{
+  return solveKnapsackWithSettings(solveKnapsackSettings(tableCells(iNumber, iCapacity)), iNumber,
+                                   piWeight, piPrice, iCapacity, piDecision, puiMissingBytes,
+                                   peWay);
 }
 
 bool solveKnapsackWithSettings(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
                                const Int* piPrice, Int iCapacity, Int* piDecision,
-                               size_t* puiMissingBytes)
+                               size_t* puiMissingBytes, KnapsackWay* peWay)
 {
   size_t     uiMissingBytes = 0;
-  const bool bSolved = reductionPays(rcSettings, iNumber, piWeight, piPrice, iCapacity)
-                           ? solveReduced(rcSettings, iNumber, piWeight, piPrice, iCapacity,
-                                          piDecision, uiMissingBytes)
-                           : solveTable(rcSettings, iNumber, piWeight, piPrice, iCapacity,
-                                        piDecision, uiMissingBytes);
+  const bool bSolved = solveInSteps(rcSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
+                                    peWay, uiMissingBytes);
   if (!bSolved && puiMissingBytes != nullptr)
   {
     *puiMissingBytes = uiMissingBytes;
@@ -76,18 +358,33 @@ bool solveKnapsackWithSettings(const KnapsackSettings& rcSettings, Int iNumber, 
 bool solveKnapsackWithRowUpdate(RowUpdate pfUpdate, Int iNumber, const Int* piWeight,
                                 const Int* piPrice, Int iCapacity, Int* piDecision)
 {
-  // Reduced wherever it can be, so that small instances take that path too.
-  const KnapsackSettings cSettings = {pfUpdate, REDUCE_ALWAYS, KNAPSACK_BIT_BYTES,
-                                      KNAPSACK_KEPT_BYTES, 0};
+  // Every step wherever it applies, so that small instances take them too.
+  KnapsackSettings cSettings = solveKnapsackSettings(0);
+  cSettings.pfUpdate = pfUpdate;
+  cSettings.eReduction = STEP_ALWAYS;
+  cSettings.eGroups = STEP_ALWAYS;
   return solveKnapsackWithSettings(cSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
                                    nullptr);
 }
 
+namespace
+{
+// solveKnapsack's settings without any step before the table.
+KnapsackSettings tableAlone(Int iNumber, Int iCapacity)
+{
+  KnapsackSettings cSettings = solveKnapsackSettings(tableCells(iNumber, iCapacity));
+  cSettings.eReduction = STEP_NEVER;
+  cSettings.eGroups = STEP_NEVER;
+  cSettings.eSubsetSum = STEP_NEVER;
+  return cSettings;
+}
+} // namespace
+
 bool solveKnapsackWithin(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
                          Int* piDecision, size_t uiBitBytes)
 {
-  const KnapsackSettings cSettings = {selectRowUpdate(tableCells(iNumber, iCapacity)), REDUCE_NEVER,
-                                      uiBitBytes, KNAPSACK_KEPT_BYTES, 0};
+  KnapsackSettings cSettings = tableAlone(iNumber, iCapacity);
+  cSettings.uiBitBytes = uiBitBytes;
   return solveKnapsackWithSettings(cSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
                                    nullptr);
 }
@@ -95,632 +392,8 @@ bool solveKnapsackWithin(Int iNumber, const Int* piWeight, const Int* piPrice, I
 bool solveKnapsackInBlocks(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
                            Int* piDecision, Int iBlockItems)
 {
-  const KnapsackSettings cSettings = {selectRowUpdate(tableCells(iNumber, iCapacity)), REDUCE_NEVER,
-                                      KNAPSACK_BIT_BYTES, KNAPSACK_KEPT_BYTES, iBlockItems};
+  KnapsackSettings cSettings = tableAlone(iNumber, iCapacity);
+  cSettings.iBlockItems = iBlockItems;
   return solveKnapsackWithSettings(cSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
                                    nullptr);
 }
-
-namespace
-{
-// ----- reduction
-
-// Below this many cells of table the table costs less than ordering the items.
-const long long REDUCTION_MIN_CELLS = 1LL << 20;
-
-// Not where no item needs the table, nor where the table is small. Nor where
-// every such item has the same price per weight and they do not all fit:
-// there the relaxation is worth that ratio times the capacity with almost
-// any item's choice flipped, the bounds meet the fill, and ordering them
-// would fix next to nothing (a layer of equal pictures, or of price = weight).
-bool reductionPays(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
-                   const Int* piPrice, Int iCapacity)
-{
-  if (rcSettings.eReduction == REDUCE_NEVER)
-  {
-    return false;
-  }
-  long long llRowItems = 0;
-  long long llWeight = 0;
-  bool      bOneRatio = true;
-  Int       iFirst = -1;
-  for (Int k = 0; k < iNumber; k++)
-  {
-    if (isRowItem(piWeight[k], piPrice[k], iCapacity))
-    {
-      iFirst = iFirst < 0 ? k : iFirst;
-      bOneRatio = bOneRatio && static_cast<long long>(piPrice[k]) * piWeight[iFirst] ==
-                                   static_cast<long long>(piPrice[iFirst]) * piWeight[k];
-      llRowItems++;
-      llWeight += piWeight[k];
-    }
-  }
-  if (rcSettings.eReduction == REDUCE_ALWAYS)
-  {
-    return llRowItems > 0;
-  }
-  return llRowItems * (static_cast<long long>(iCapacity) + 1) >= REDUCTION_MIN_CELLS &&
-         !(bOneRatio && llWeight > iCapacity);
-}
-
-// The items the reduction left open, gathered in their order and solved by
-// the table at the capacity left; their decisions go back in place.
-bool solveCore(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
-               const Int* piPrice, Int iCoreCapacity, Int* piDecision, size_t& ruiMissingBytes)
-{
-  const Int iOpen = static_cast<Int>(std::count(piDecision, piDecision + iNumber, KNAPSACK_OPEN));
-  if (iOpen == 0)
-  {
-    return true;
-  }
-  std::unique_ptr<Int[]> aiIndex(allocateWorkArray<Int>(iOpen, ruiMissingBytes));
-  std::unique_ptr<Int[]> aiWeight(allocateWorkArray<Int>(iOpen, ruiMissingBytes));
-  std::unique_ptr<Int[]> aiPrice(allocateWorkArray<Int>(iOpen, ruiMissingBytes));
-  std::unique_ptr<Int[]> aiDecision(allocateWorkArray<Int>(iOpen, ruiMissingBytes));
-  if (!aiIndex || !aiWeight || !aiPrice || !aiDecision)
-  {
-    return false;
-  }
-  Int j = 0;
-  for (Int k = 0; k < iNumber; k++)
-  {
-    if (piDecision[k] == KNAPSACK_OPEN)
-    {
-      aiIndex[j] = k;
-      aiWeight[j] = piWeight[k];
-      aiPrice[j++] = piPrice[k];
-    }
-  }
-  if (!solveTable(rcSettings, iOpen, aiWeight.get(), aiPrice.get(), iCoreCapacity, aiDecision.get(),
-                  ruiMissingBytes))
-  {
-    return false;
-  }
-  for (j = 0; j < iOpen; j++)
-  {
-    piDecision[aiIndex[j]] = aiDecision[j];
-  }
-  return true;
-}
-
-bool solveReduced(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
-                  const Int* piPrice, Int iCapacity, Int* piDecision, size_t& ruiMissingBytes)
-{
-  Int       iCoreCapacity = iCapacity;
-  const Int iFixed = reduceKnapsack(iNumber, piWeight, piPrice, iCapacity, piDecision,
-                                    iCoreCapacity, ruiMissingBytes);
-  if (iFixed < 0)
-  {
-    return false;
-  }
-  if (iFixed == 0) // the core is the whole: no copy of it
-  {
-    return solveTable(rcSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
-                      ruiMissingBytes);
-  }
-  return solveCore(rcSettings, iNumber, piWeight, piPrice, iCoreCapacity, piDecision,
-                   ruiMissingBytes);
-}
-
-// ----- reach
-
-// Rows start on a cache line, so that the vector stores, which start on a
-// multiple of their own width, never straddle two. The loads at c - w do
-// whenever w is not such a multiple.
-const size_t ROW_ALIGN_CELLS = 16;
-
-Int* alignRow(Int* piCells)
-{
-  const uintptr_t uiAddress = reinterpret_cast<uintptr_t>(piCells);
-  const uintptr_t uiAlign = ROW_ALIGN_CELLS * sizeof(Int);
-  return piCells + (uiAlign - uiAddress % uiAlign) % uiAlign / sizeof(Int);
-}
-
-// Asks Linux to back the whole 2 MiB pages inside the bits buffer with huge
-// pages: writing tens of megabytes of bits once then costs one page fault
-// per 2 MiB instead of one per 4 KiB, and those faults cost more than
-// computing the bits. Only a hint: where it is not honoured nothing changes.
-void adviseHugePages(void* pvBuffer, size_t uiBytes)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  const uintptr_t uiHuge = uintptr_t(2) << 20;
-  const uintptr_t uiStart = reinterpret_cast<uintptr_t>(pvBuffer);
-  const uintptr_t uiFirst = (uiStart + uiHuge - 1) / uiHuge * uiHuge;
-  const uintptr_t uiLast = (uiStart + uiBytes) / uiHuge * uiHuge;
-  if (uiLast > uiFirst)
-  {
-    (void)madvise(reinterpret_cast<void*>(uiFirst), uiLast - uiFirst, MADV_HUGEPAGE);
-  }
-#else
-  (void)pvBuffer;
-  (void)uiBytes;
-#endif
-}
-
-// What every pass reads. Only the items with a row update (needsRow) count
-// in the sums of weights below.
-struct Items
-{
-  const Int* piWeight;
-  const Int* piPrice;
-  Int        iCapacity;
-  long long  llWeight; ///< of all items
-};
-
-bool needsRow(const Items& rcItems, Int k)
-{
-  return isRowItem(rcItems.piWeight[k], rcItems.piPrice[k], rcItems.iCapacity);
-}
-
-// The capacities at which the value row matters once items k .. n-1 are
-// allowed (state k; state n allows none).
-// - Below: the trace-back reaches item k with the capacity less the weights
-//   of the items taken before it free, so at least the capacity less the
-//   weights of all items before k; lower cells are never read, and neither
-//   are they by the rows computed from this one.
-// - Above: from the weights of items k .. n-1 together on, all of them fit
-//   and the row is constant, so the trace-back takes every remaining item
-//   without reading a bit.
-struct Reach
-{
-  size_t uiBegin; ///< first cell kept, a multiple of 8
-  size_t uiEnd;   ///< one past the last cell kept, a multiple of 8
-  Int    iTop;    ///< highest capacity at which the row can still change
-};
-
-// The cells llLowest .. iHighest (iHighest at most iTop) in whole blocks of 8.
-// Never empty: where every remaining item fits anyway, the top one stays,
-// because the rows above it are filled from it.
-Reach makeReach(long long llLowest, Int iHighest, Int iTop)
-{
-  const long long llFirst = std::min<long long>(std::max<long long>(0, llLowest), iHighest);
-  return {static_cast<size_t>(llFirst) / 8 * 8, static_cast<size_t>(iHighest) / 8 * 8 + 8, iTop};
-}
-
-// The whole reach of the state after llEarlier of weights.
-Reach wholeReach(const Items& rcItems, long long llEarlier)
-{
-  const Int iTop =
-      static_cast<Int>(std::min<long long>(rcItems.iCapacity, rcItems.llWeight - llEarlier));
-  return makeReach(rcItems.iCapacity - llEarlier, iTop, iTop);
-}
-
-size_t windowCells(const Reach& rcReach)
-{
-  return rcReach.uiEnd - rcReach.uiBegin;
-}
-
-// Items iBegin .. iEnd-1 as one pass sees them. The forward pass computes
-// every state's whole reach. The trace-back enters the items with at most
-// iFreeTop free and reaches the state after llSpent of their weights with at
-// least llFreeBase - llSpent: a narrowed pass computes only those
-// capacities, and computing them reads no lower ones. Item k's bits follow
-// those of items iEnd-1 down to k+1 from pucBits on; no bits when it is null.
-struct Block
-{
-  Int       iBegin;
-  Int       iEnd;
-  long long llEarlier; ///< the weights before iBegin
-  long long llWeight;  ///< the weights of iBegin .. iEnd-1
-  bool      bNarrow;
-  Int       iFreeTop;   ///< when narrowed
-  long long llFreeBase; ///< when narrowed
-  UChar*    pucBits;
-};
-
-// The state after llSpent of the block's weights, as the pass sees it.
-Reach reachOf(const Items& rcItems, const Block& rcBlock, long long llSpent)
-{
-  const Reach cWhole = wholeReach(rcItems, rcBlock.llEarlier + llSpent);
-  if (!rcBlock.bNarrow)
-  {
-    return cWhole;
-  }
-  return makeReach(rcBlock.llFreeBase - llSpent, std::min(rcBlock.iFreeTop, cWhole.iTop),
-                   cWhole.iTop);
-}
-
-// The block narrowed to what the trace-back can have free, iFree on entry.
-Block narrowed(Block cBlock, Int iFree)
-{
-  cBlock.bNarrow = true;
-  cBlock.iFreeTop = iFree;
-  cBlock.llFreeBase = iFree;
-  return cBlock;
-}
-
-// Bytes of the block's decision bits.
-size_t blockBitBytes(const Items& rcItems, const Block& rcBlock)
-{
-  size_t    uiBytes = 0;
-  long long llSpent = 0;
-  for (Int k = rcBlock.iBegin; k < rcBlock.iEnd; k++)
-  {
-    if (needsRow(rcItems, k))
-    {
-      uiBytes += windowCells(reachOf(rcItems, rcBlock, llSpent)) / 8;
-      llSpent += rcItems.piWeight[k];
-    }
-  }
-  return uiBytes;
-}
-
-// ----- forward pass and trace-back over one block
-
-// From state iEnd to state iBegin: items iEnd-1 down to iBegin, a few at a time.
-void addItems(RowUpdate pfUpdate, Int* piRow, const Items& rcItems, const Block& rcBlock)
-{
-  SweepItem acSweep[SWEEP_ITEMS];
-  Int       iSwept = 0;
-  long long llSpent = rcBlock.llWeight;
-  Reach     cState = reachOf(rcItems, rcBlock, llSpent);
-  size_t    uiBitOffset = 0;
-  for (Int k = rcBlock.iEnd - 1; k >= rcBlock.iBegin; k--)
-  {
-    const Reach cLater = cState; // state k+1; the same as state k for an item without a row update
-    if (needsRow(rcItems, k))
-    {
-      llSpent -= rcItems.piWeight[k];
-      cState = reachOf(rcItems, rcBlock, llSpent);
-      acSweep[iSwept++] = {rcItems.piWeight[k],
-                           rcItems.piPrice[k],
-                           cState.uiBegin,
-                           cState.uiEnd,
-                           cLater.uiEnd,
-                           rcBlock.pucBits != nullptr ? rcBlock.pucBits + uiBitOffset : nullptr};
-      uiBitOffset += windowCells(cState) / 8;
-    }
-    if (iSwept == SWEEP_ITEMS || (k == rcBlock.iBegin && iSwept > 0))
-    {
-      sweepItems(pfUpdate, piRow, acSweep, iSwept);
-      iSwept = 0;
-    }
-  }
-}
-
-// The trace-back over one block, riFree the capacity still free: an item is
-// taken where its bit is set, or where everything left fits anyway; one of
-// weight 0 with a price always.
-void decideItems(const Items& rcItems, const Block& rcBlock, Int& riFree, Int* piDecision)
-{
-  size_t    uiBitOffset = blockBitBytes(rcItems, rcBlock); // past item k's bits
-  long long llSpent = 0;
-  for (Int k = rcBlock.iBegin; k < rcBlock.iEnd; k++)
-  {
-    bool bTaken = rcItems.piWeight[k] == 0 && rcItems.piPrice[k] > 0;
-    if (needsRow(rcItems, k))
-    {
-      const Reach cState = reachOf(rcItems, rcBlock, llSpent);
-      uiBitOffset -= windowCells(cState) / 8;
-      const size_t uiBit = static_cast<size_t>(riFree) - cState.uiBegin;
-      bTaken =
-          riFree > cState.iTop || ((rcBlock.pucBits[uiBitOffset + uiBit / 8] >> (uiBit % 8)) & 1);
-      llSpent += rcItems.piWeight[k];
-    }
-    piDecision[k] = bTaken ? 1 : 0;
-    riFree -= bTaken ? rcItems.piWeight[k] : 0;
-  }
-}
-
-// ----- blocks and groups of blocks
-
-// Block b starts at item iBegin, after llEarlier of weights; one more span
-// past the last block ends it.
-struct Span
-{
-  Int       iBegin;
-  long long llEarlier;
-};
-
-// Splits the items into blocks and returns their count; fills pcSpans (one
-// more than the blocks) when it is given. Items join a block while its bits
-// fit; the first item of a block always joins it, whatever its size.
-Int splitIntoBlocks(const KnapsackSettings& rcSettings, const Items& rcItems, Int iNumber,
-                    Span* pcSpans)
-{
-  Int       iBlocks = 0;
-  size_t    uiHeld = 0;
-  long long llEarlier = 0;
-  for (Int k = 0; k < iNumber; k++)
-  {
-    const bool   bRowItem = needsRow(rcItems, k);
-    const size_t uiBytes = bRowItem ? windowCells(wholeReach(rcItems, llEarlier)) / 8 : 0;
-    const bool   bStarts = rcSettings.iBlockItems > 0
-                               ? k % rcSettings.iBlockItems == 0
-                               : k == 0 || (uiHeld > 0 && uiHeld + uiBytes > rcSettings.uiBitBytes);
-    if (bStarts)
-    {
-      if (pcSpans != nullptr)
-      {
-        pcSpans[iBlocks] = {k, llEarlier};
-      }
-      iBlocks++;
-      uiHeld = 0;
-    }
-    uiHeld += uiBytes;
-    llEarlier += bRowItem ? rcItems.piWeight[k] : 0;
-  }
-  if (pcSpans != nullptr)
-  {
-    pcSpans[iBlocks] = {iNumber, llEarlier};
-  }
-  return iBlocks;
-}
-
-// Where a kept row lies in its store, and the first cell it holds.
-struct Kept
-{
-  size_t uiOffset;
-  size_t uiBegin;
-};
-
-// Group g holds blocks g * iGroupBlocks on, at most iGroupBlocks of them. The
-// rows entering groups 1 on are kept at pcGroupRows in the forward pass;
-// the rows entering a group's blocks but its first at pcBlockRows, while the
-// trace-back is in that group.
-struct Layout
-{
-  const Span* pcSpans;
-  Int         iBlocks;
-  Int         iGroupBlocks;
-  Int         iGroups;
-  size_t      uiBitBytes;      ///< the most bits of a block
-  size_t      uiGroupRowCells; ///< the rows entering groups 1 on, together
-  size_t      uiBlockRowCells; ///< the most of one group's block rows, together
-};
-
-Block spanBlock(const Layout& rcLayout, Int iFirstBlock, Int iEndBlock)
-{
-  const Span& rcBegin = rcLayout.pcSpans[iFirstBlock];
-  const Span& rcEnd = rcLayout.pcSpans[iEndBlock];
-  return {rcBegin.iBegin,
-          rcEnd.iBegin,
-          rcBegin.llEarlier,
-          rcEnd.llEarlier - rcBegin.llEarlier,
-          false,
-          0,
-          0,
-          nullptr};
-}
-
-Int firstBlockOf(const Layout& rcLayout, Int iGroup)
-{
-  return iGroup * rcLayout.iGroupBlocks;
-}
-
-Int endBlockOf(const Layout& rcLayout, Int iGroup)
-{
-  return std::min(rcLayout.iBlocks, (iGroup + 1) * rcLayout.iGroupBlocks);
-}
-
-Block groupBlock(const Layout& rcLayout, Int iGroup)
-{
-  return spanBlock(rcLayout, firstBlockOf(rcLayout, iGroup), endBlockOf(rcLayout, iGroup));
-}
-
-// Block b as a pass over its group sees it: narrowed as the group is.
-Block blockInGroup(const Layout& rcLayout, const Block& rcGroup, Int iBlock)
-{
-  Block cBlock = spanBlock(rcLayout, iBlock, iBlock + 1);
-  cBlock.bNarrow = rcGroup.bNarrow;
-  cBlock.iFreeTop = rcGroup.iFreeTop;
-  cBlock.llFreeBase = rcGroup.llFreeBase - (cBlock.llEarlier - rcGroup.llEarlier);
-  return cBlock;
-}
-
-// Cells of the row entering block b (the state at its end), whole.
-size_t blockEntryCells(const Items& rcItems, const Layout& rcLayout, Int iBlock)
-{
-  return windowCells(wholeReach(rcItems, rcLayout.pcSpans[iBlock + 1].llEarlier));
-}
-
-// Blocks in a group: all of them while every block's row fits the budget.
-// Else as few as keep the group rows within half the budget, since a
-// group's rows are computed again over the capacities its weights span;
-// never more than about the square root of the blocks, where the group rows
-// and one group's block rows take the same room.
-Int blocksPerGroup(const KnapsackSettings& rcSettings, Int iBlocks, size_t uiAllRowBytes)
-{
-  if (uiAllRowBytes <= rcSettings.uiKeptBytes)
-  {
-    return iBlocks;
-  }
-  Int iRoot = 1;
-  while (static_cast<long long>(iRoot) * iRoot < iBlocks)
-  {
-    iRoot++;
-  }
-  const size_t uiHalf = std::max<size_t>(rcSettings.uiKeptBytes / 2, 1);
-  const size_t uiFewest = (uiAllRowBytes + uiHalf - 1) / uiHalf;
-  return static_cast<Int>(std::min<size_t>(static_cast<size_t>(iRoot), uiFewest));
-}
-
-void layOut(const KnapsackSettings& rcSettings, const Items& rcItems, Layout& rcLayout)
-{
-  size_t uiAllRows = 0;
-  rcLayout.uiBitBytes = 0;
-  for (Int iBlock = 0; iBlock < rcLayout.iBlocks; iBlock++)
-  {
-    const Block cBlock = spanBlock(rcLayout, iBlock, iBlock + 1);
-    rcLayout.uiBitBytes = std::max(rcLayout.uiBitBytes, blockBitBytes(rcItems, cBlock));
-    uiAllRows += iBlock > 0 ? blockEntryCells(rcItems, rcLayout, iBlock) : 0;
-  }
-  rcLayout.iGroupBlocks = blocksPerGroup(rcSettings, rcLayout.iBlocks, uiAllRows * sizeof(Int));
-  rcLayout.iGroups = (rcLayout.iBlocks + rcLayout.iGroupBlocks - 1) / rcLayout.iGroupBlocks;
-  rcLayout.uiGroupRowCells = 0;
-  rcLayout.uiBlockRowCells = 0;
-  for (Int iGroup = 0; iGroup < rcLayout.iGroups; iGroup++)
-  {
-    const Int iEndBlock = endBlockOf(rcLayout, iGroup);
-    rcLayout.uiGroupRowCells += iGroup > 0 ? blockEntryCells(rcItems, rcLayout, iEndBlock - 1) : 0;
-    size_t uiCells = 0;
-    for (Int iBlock = firstBlockOf(rcLayout, iGroup) + 1; iBlock < iEndBlock; iBlock++)
-    {
-      uiCells += blockEntryCells(rcItems, rcLayout, iBlock);
-    }
-    rcLayout.uiBlockRowCells = std::max(rcLayout.uiBlockRowCells, uiCells);
-  }
-}
-
-// ----- the solve over blocks
-
-// Everything one solve of the table works with.
-struct Table
-{
-  RowUpdate     pfUpdate;
-  const Items&  rcItems;
-  const Layout& rcLayout;
-  Int*          piRow;
-  Int*          piGroupRows;
-  Kept*         pcGroupKept;
-  Int*          piBlockRows;
-  Kept*         pcBlockKept;
-  UChar*        pucBits;
-};
-
-Kept keepRow(const Table& rcTable, const Reach& rcReach, Int* piStore, size_t uiOffset)
-{
-  std::copy(rcTable.piRow + rcReach.uiBegin, rcTable.piRow + rcReach.uiEnd, piStore + uiOffset);
-  return {uiOffset, rcReach.uiBegin};
-}
-
-// Back into the row: the part of a kept row that rcReach covers (within it).
-void restoreRow(const Table& rcTable, const Reach& rcReach, const Int* piStore, const Kept& rcKept)
-{
-  const Int* piFrom = piStore + rcKept.uiOffset + (rcReach.uiBegin - rcKept.uiBegin);
-  std::copy(piFrom, piFrom + windowCells(rcReach), rcTable.piRow + rcReach.uiBegin);
-}
-
-// Adds a group's items to the row, from its last block to its first, keeping
-// the rows entering its blocks but the first, and the first block's bits.
-void passGroup(const Table& rcTable, Int iGroup, const Block& rcGroup)
-{
-  const Int iFirst = firstBlockOf(rcTable.rcLayout, iGroup);
-  size_t    uiOffset = 0;
-  for (Int iBlock = endBlockOf(rcTable.rcLayout, iGroup) - 1; iBlock >= iFirst; iBlock--)
-  {
-    Block cBlock = blockInGroup(rcTable.rcLayout, rcGroup, iBlock);
-    if (iBlock > iFirst)
-    {
-      const Reach cEntry = reachOf(rcTable.rcItems, cBlock, cBlock.llWeight);
-      rcTable.pcBlockKept[iBlock] = keepRow(rcTable, cEntry, rcTable.piBlockRows, uiOffset);
-      uiOffset += windowCells(cEntry);
-    }
-    cBlock.pucBits = iBlock == iFirst ? rcTable.pucBits : nullptr;
-    addItems(rcTable.pfUpdate, rcTable.piRow, rcTable.rcItems, cBlock);
-  }
-}
-
-// The trace-back over a group after passGroup: each block but the first
-// computed again from its row, narrowed to what can still be free.
-void traceGroup(const Table& rcTable, Int iGroup, const Block& rcGroup, Int& riFree,
-                Int* piDecision)
-{
-  const Int iFirst = firstBlockOf(rcTable.rcLayout, iGroup);
-  for (Int iBlock = iFirst; iBlock < endBlockOf(rcTable.rcLayout, iGroup); iBlock++)
-  {
-    Block cBlock = blockInGroup(rcTable.rcLayout, rcGroup, iBlock);
-    if (iBlock > iFirst)
-    {
-      cBlock = narrowed(cBlock, riFree);
-      restoreRow(rcTable, reachOf(rcTable.rcItems, cBlock, cBlock.llWeight), rcTable.piBlockRows,
-                 rcTable.pcBlockKept[iBlock]);
-      cBlock.pucBits = rcTable.pucBits;
-      addItems(rcTable.pfUpdate, rcTable.piRow, rcTable.rcItems, cBlock);
-    }
-    cBlock.pucBits = rcTable.pucBits;
-    decideItems(rcTable.rcItems, cBlock, riFree, piDecision);
-  }
-}
-
-// From the last group to the first: the rows entering groups 1 on are
-// kept, and group 0's rows and bits as passGroup keeps them.
-void passForward(const Table& rcTable)
-{
-  size_t uiOffset = 0;
-  for (Int iGroup = rcTable.rcLayout.iGroups - 1; iGroup > 0; iGroup--)
-  {
-    const Block cGroup = groupBlock(rcTable.rcLayout, iGroup);
-    const Reach cEntry = reachOf(rcTable.rcItems, cGroup, cGroup.llWeight);
-    rcTable.pcGroupKept[iGroup] = keepRow(rcTable, cEntry, rcTable.piGroupRows, uiOffset);
-    uiOffset += windowCells(cEntry);
-    addItems(rcTable.pfUpdate, rcTable.piRow, rcTable.rcItems, cGroup);
-  }
-  passGroup(rcTable, 0, groupBlock(rcTable.rcLayout, 0));
-}
-
-// From the first group to the last, each later group computed again from
-// its row, narrowed to what the trace-back can still have free there.
-void traceBack(const Table& rcTable, Int* piDecision)
-{
-  Int iFree = rcTable.rcItems.iCapacity;
-  traceGroup(rcTable, 0, groupBlock(rcTable.rcLayout, 0), iFree, piDecision);
-  for (Int iGroup = 1; iGroup < rcTable.rcLayout.iGroups; iGroup++)
-  {
-    const Block cGroup = narrowed(groupBlock(rcTable.rcLayout, iGroup), iFree);
-    restoreRow(rcTable, reachOf(rcTable.rcItems, cGroup, cGroup.llWeight), rcTable.piGroupRows,
-               rcTable.pcGroupKept[iGroup]);
-    passGroup(rcTable, iGroup, cGroup);
-    traceGroup(rcTable, iGroup, cGroup, iFree, piDecision);
-  }
-}
-
-bool solveOverBlocks(const KnapsackSettings& rcSettings, const Items& rcItems, Int iNumber,
-                     Int* piDecision, size_t& ruiMissingBytes)
-{
-  const Int               iBlocks = splitIntoBlocks(rcSettings, rcItems, iNumber, nullptr);
-  std::unique_ptr<Span[]> acSpans(allocateWorkArray<Span>(iBlocks + 1, ruiMissingBytes));
-  if (!acSpans)
-  {
-    return false;
-  }
-  splitIntoBlocks(rcSettings, rcItems, iNumber, acSpans.get());
-  Layout cLayout = {acSpans.get(), iBlocks, 0, 0, 0, 0, 0};
-  layOut(rcSettings, rcItems, cLayout);
-
-  const size_t           uiRowCells = static_cast<size_t>(rcItems.iCapacity) / 8 * 8 + 8;
-  std::unique_ptr<Int[]> aiRowCells(
-      allocateWorkArray<Int>(uiRowCells + ROW_ALIGN_CELLS, ruiMissingBytes));
-  std::unique_ptr<Kept[]> acGroupKept(allocateWorkArray<Kept>(cLayout.iGroups, ruiMissingBytes));
-  std::unique_ptr<Kept[]> acBlockKept(allocateWorkArray<Kept>(iBlocks, ruiMissingBytes));
-  std::unique_ptr<Int[]>  aiGroupRows(
-       allocateWorkArray<Int>(std::max<size_t>(cLayout.uiGroupRowCells, 1), ruiMissingBytes));
-  std::unique_ptr<Int[]> aiBlockRows(
-      allocateWorkArray<Int>(std::max<size_t>(cLayout.uiBlockRowCells, 1), ruiMissingBytes));
-  std::unique_ptr<UChar[]> aucBits(
-      allocateWorkArray<UChar>(std::max<size_t>(cLayout.uiBitBytes, 1), ruiMissingBytes));
-  if (!aiRowCells || !acGroupKept || !acBlockKept || !aiGroupRows || !aiBlockRows || !aucBits)
-  {
-    return false;
-  }
-  adviseHugePages(aucBits.get(), cLayout.uiBitBytes);
-  Int* piRow = alignRow(aiRowCells.get());
-  std::fill(piRow, piRow + 8, 0); // state n: no item, every capacity worth 0
-
-  const Table cTable = {
-      rcSettings.pfUpdate, rcItems,           cLayout,           piRow,        aiGroupRows.get(),
-      acGroupKept.get(),   aiBlockRows.get(), acBlockKept.get(), aucBits.get()};
-  passForward(cTable);
-  traceBack(cTable, piDecision);
-  return true;
-}
-
-bool solveTable(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
-                const Int* piPrice, Int iCapacity, Int* piDecision, size_t& ruiMissingBytes)
-{
-  Items cItems = {piWeight, piPrice, iCapacity, 0};
-  for (Int k = 0; k < iNumber; k++)
-  {
-    cItems.llWeight += needsRow(cItems, k) ? piWeight[k] : 0;
-  }
-  if (cItems.llWeight == 0) // no item needs the table: nothing to allocate
-  {
-    for (Int k = 0; k < iNumber; k++)
-    {
-      piDecision[k] = piWeight[k] == 0 && piPrice[k] > 0 ? 1 : 0;
-    }
-    return true;
-  }
-  return solveOverBlocks(rcSettings, cItems, iNumber, piDecision, ruiMissingBytes);
-}
-} // namespace

@@ -1,0 +1,431 @@
+// The knapsack's paths beyond the table: the rule of identical items and the
+// subset sum, each on its own on hand-made instances, then through the
+// whole solver on both sides of each gate, with how each item was decided,
+// against the full table and, through the whole program, the reference
+// model.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Expectations.h"
+#include "KnapsackCases.h"
+#include "ModelOfScenario.h"
+#include "knapsack/GroupRule.h"
+#include "knapsack/Reduction.h"
+#include "knapsack/SubsetSum.h"
+
+namespace
+{
+const int OPEN = KNAPSACK_OPEN;
+
+// What a step left: 0 or 1 where it decided, OPEN elsewhere, and the
+// capacity the items it took leave.
+struct Stepped
+{
+  std::vector<int> aiDecision;
+  int              iCapacity;
+};
+
+Stepped fixGroupsOf(const Instance& rcInstance, bool bHalveAlways)
+{
+  Stepped   cStepped{std::vector<int>(rcInstance.aiWeight.size(), OPEN), -1};
+  size_t    uiMissingBytes = 0;
+  int       iFixed = 0;
+  const int iNumber = static_cast<int>(rcInstance.aiWeight.size());
+  EXPECT_EQ(fixGroups(selectRowUpdate(), iNumber, rcInstance.aiWeight.data(),
+                      rcInstance.aiPrice.data(), rcInstance.iCapacity, iNumber, bHalveAlways,
+                      cStepped.aiDecision.data(), iFixed, cStepped.iCapacity, uiMissingBytes),
+            GROUPS_FIXED);
+  return cStepped;
+}
+
+// The copies of a group outside the counts that best sets take are fixed:
+// the latest ones taken, the earliest left out.
+TEST(KnapsackGroupRule, ListedInstancesFixTheCopiesOutsideTheirRange)
+{
+  const struct
+  {
+    const char*      pcName;
+    Instance         cInstance;
+    bool             bHalveAlways;
+    std::vector<int> aiFixed;
+    int              iCapacity;
+  } acCases[] = {
+      // Two copies of 2/3 fill the capacity 4 (price 6): one copy and 1/1
+      // bound 3 + 1 = 4 and 1/1 with 2/3 at room 3 bounds 1 + 4.5; both are
+      // below the fill, so exactly two 2/3 and no 1/1: the latest two 2/3.
+      {"bounds on the copies decide every group",
+       {{2, 2, 1, 2}, {3, 3, 1, 3}, 4},
+       false,
+       {0, 1, 0, 1},
+       0},
+      // Ratio 2 after 1/3: the relaxation takes 1/3 and two of the four
+      // 2/4 (price 11); one 2/4 fewer bounds 4 + 3, 1/3 left out bounds 10.
+      // The group straddles the break: its two latest copies are taken.
+      {"a group straddling the break item",
+       {{2, 2, 1, 2, 2}, {4, 4, 3, 4, 4}, 5},
+       false,
+       {0, 0, 1, 1, 1},
+       0},
+      // One price per weight at capacity 3: three 1/1, or one 1/1 and one
+      // 2/2, so 1 to 3 copies of 1/1 and 0 or 1 of 2/2. The latest 1/1 is
+      // taken; the earliest 1/1 and the earlier 2/2 are left out; the rest
+      // stays open at capacity 3 - 1.
+      {"counts found by leaving each group out",
+       {{1, 2, 1, 1, 2, 1}, {1, 2, 1, 1, 2, 1}, 3},
+       true,
+       {0, 0, OPEN, OPEN, OPEN, 1},
+       2},
+  };
+  for (const auto& rcCase : acCases)
+  {
+    const Stepped cStepped = fixGroupsOf(rcCase.cInstance, rcCase.bHalveAlways);
+    EXPECT_EQ(cStepped.aiDecision, rcCase.aiFixed) << rcCase.pcName;
+    EXPECT_EQ(cStepped.iCapacity, rcCase.iCapacity) << rcCase.pcName;
+  }
+}
+
+Stepped subsetSumOf(const Instance& rcInstance, const std::vector<int>& raiBefore)
+{
+  Stepped   cStepped{raiBefore, rcInstance.iCapacity};
+  size_t    uiMissingBytes = 0;
+  const int iNumber = static_cast<int>(rcInstance.aiWeight.size());
+  EXPECT_TRUE(solveSubsetSum(iNumber, rcInstance.aiWeight.data(), rcInstance.iCapacity,
+                             cStepped.aiDecision.data(), uiMissingBytes, nullptr));
+  return cStepped;
+}
+
+// Among the open items of one price per weight, the sets of largest weight
+// within the capacity, the earliest item left out wherever it can be.
+TEST(KnapsackSubsetSum, ListedInstancesTakeTheLargestWeightByTheTieRule)
+{
+  const struct
+  {
+    const char*      pcName;
+    Instance         cInstance;
+    std::vector<int> aiBefore;
+    std::vector<int> aiExpected;
+  } acCases[] = {
+      // Weight 7 as 3 + 4 or 5 + 2: 3 can be left out, 5 cannot.
+      {"two sets of the best weight",
+       {{3, 5, 2, 4}, {6, 10, 4, 8}, 7},
+       {OPEN, OPEN, OPEN, OPEN},
+       {0, 1, 1, 0}},
+      {"weights of 1", {{1, 1, 1, 1}, {3, 3, 3, 3}, 2}, {OPEN, OPEN, OPEN, OPEN}, {0, 0, 1, 1}},
+      {"an item heavier than the capacity",
+       {{9, 2, 2}, {9, 2, 2}, 3},
+       {OPEN, OPEN, OPEN},
+       {0, 0, 1}},
+      {"all of them fit", {{1, 2}, {1, 2}, 5}, {OPEN, OPEN}, {1, 1}},
+      // Weight 10 at best, 4 + 6 either way: 4 cannot be left out, the first 6 can.
+      {"no set reaches the capacity", {{4, 6, 6}, {4, 6, 6}, 11}, {OPEN, OPEN, OPEN}, {1, 0, 1}},
+      {"items decided before stay as they are",
+       {{2, 7, 2, 3}, {2, 7, 2, 3}, 5},
+       {1, 0, OPEN, OPEN},
+       {1, 0, 1, 1}},
+  };
+  for (const auto& rcCase : acCases)
+  {
+    EXPECT_EQ(subsetSumOf(rcCase.cInstance, rcCase.aiBefore).aiDecision, rcCase.aiExpected)
+        << rcCase.pcName;
+  }
+}
+
+// Long layers of one price per weight, cut into parts and parts of parts,
+// against the full table: identical items, a few weights, many weights,
+// weights of 1, and capacities that no set reaches.
+TEST(KnapsackSubsetSum, LongLayersMatchTheFullTable)
+{
+  std::mt19937 cGenerator(31);
+  for (int iRound = 0; iRound < 24; iRound++)
+  {
+    const int iNumber = std::uniform_int_distribution<int>(100, 6000)(cGenerator);
+    const int iMaxWeight = std::vector<int>{1, 3, 40, 700}[iRound % 4];
+    Instance  cInstance{{}, {}, std::uniform_int_distribution<int>(1, 3000)(cGenerator)};
+    const int iSameWeight = std::uniform_int_distribution<int>(1, iMaxWeight)(cGenerator);
+    for (int k = 0; k < iNumber; k++)
+    {
+      const int iWeight = iRound % 8 == 1
+                              ? iSameWeight
+                              : std::uniform_int_distribution<int>(1, iMaxWeight)(cGenerator);
+      // Weights of 300 and up alone (every fifth round) reach few capacities.
+      cInstance.aiWeight.push_back(iRound % 5 == 4 ? 300 + iWeight : iWeight);
+      cInstance.aiPrice.push_back(3 * cInstance.aiWeight.back());
+    }
+    const std::vector<int> aiOpen(iNumber, OPEN);
+    ASSERT_EQ(subsetSumOf(cInstance, aiOpen).aiDecision, solveByReference(cInstance))
+        << "round " << iRound << ": " << iNumber << " items up to weight " << iMaxWeight
+        << ", capacity " << cInstance.iCapacity;
+  }
+}
+
+std::vector<KnapsackWay> waysOf(const KnapsackSettings& rcSettings, const Instance& rcInstance)
+{
+  std::vector<KnapsackWay> aeWay(rcInstance.aiWeight.size(), KNAPSACK_WEIGHT_ZERO);
+  EXPECT_EQ(solveWith(rcSettings, rcInstance, aeWay.data()), solveByReference(rcInstance));
+  return aeWay;
+}
+
+bool hasWay(const std::vector<KnapsackWay>& raeWay, KnapsackWay eWay)
+{
+  return std::find(raeWay.begin(), raeWay.end(), eWay) != raeWay.end();
+}
+
+// 64 items, each (weight, price) pair four times: 14 pairs near price = 2 x
+// weight (weights 500 to 506, prices 2 w and 2 w + 1), where ties abound,
+// and two far from the others: 1/5000, worth taking whatever the rest, and
+// 2000/1, never. At capacity 16383 the table holds 64 x 16384 = 2^20 cells.
+Instance gateInstance(int iCapacity)
+{
+  Instance cInstance{{}, {}, iCapacity};
+  for (int iCopy = 0; iCopy < 4; iCopy++)
+  {
+    for (int i = 0; i < 14; i++)
+    {
+      cInstance.aiWeight.push_back(500 + i / 2);
+      cInstance.aiPrice.push_back(2 * (500 + i / 2) + i % 2);
+    }
+    cInstance.aiWeight.insert(cInstance.aiWeight.end(), {1, 2000});
+    cInstance.aiPrice.insert(cInstance.aiPrice.end(), {5000, 1});
+  }
+  return cInstance;
+}
+
+// The gates, each on both sides, told apart by how the items were decided;
+// every solve against the full table. As solveKnapsack runs: the rule of
+// identical items from 2^20 cells of table on, where not every item has one
+// price per weight and the items hold at most one distinct pair per four of
+// them; else the bounds, on the same terms but the pairs; the subset sum
+// where the items left all have one price per weight.
+TEST(KnapsackGates, EachStepRunsOnItsSideOfTheGate)
+{
+  // The bounds fix 1/5000 in and 2000/1 out: the relaxation's gap is at
+  // most one item of about 1000.
+  const KnapsackSettings cBounds = settings(STEP_WHEN_IT_PAYS, STEP_NEVER, STEP_NEVER);
+  EXPECT_TRUE(hasWay(waysOf(cBounds, gateInstance(16383)), KNAPSACK_BY_BOUND));
+  EXPECT_FALSE(hasWay(waysOf(cBounds, gateInstance(16382)), KNAPSACK_BY_BOUND));
+
+  // So do the bounds on the copies of the rule of identical items: 16 pairs
+  // over 64 items; one copy made a pair of its own, 17.
+  const KnapsackSettings cGroups = settings(STEP_NEVER, STEP_WHEN_IT_PAYS, STEP_NEVER);
+  Instance               cOnePairMore = gateInstance(16383);
+  cOnePairMore.aiPrice[0] += 2;
+  EXPECT_TRUE(hasWay(waysOf(cGroups, gateInstance(16383)), KNAPSACK_BY_GROUP));
+  EXPECT_FALSE(hasWay(waysOf(cGroups, gateInstance(16382)), KNAPSACK_BY_GROUP));
+  EXPECT_FALSE(hasWay(waysOf(cGroups, cOnePairMore), KNAPSACK_BY_GROUP));
+
+  // With both, as solveKnapsack runs them: where the pairs are few enough,
+  // the rule of identical items in place of the bounds; else the bounds.
+  const KnapsackSettings         cBoth = settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_NEVER);
+  const std::vector<KnapsackWay> aeFewPairs = waysOf(cBoth, gateInstance(16383));
+  EXPECT_TRUE(hasWay(aeFewPairs, KNAPSACK_BY_GROUP));
+  EXPECT_FALSE(hasWay(aeFewPairs, KNAPSACK_BY_BOUND));
+  EXPECT_TRUE(hasWay(waysOf(cBoth, cOnePairMore), KNAPSACK_BY_BOUND));
+
+  // One price per weight: the subset sum decides, the two steps before it
+  // stand aside; with one item of another ratio, the table.
+  const KnapsackSettings cPaying =
+      settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS);
+  Instance cOneRatio{{}, {}, 5000};
+  for (int k = 0; k < 600; k++)
+  {
+    cOneRatio.aiWeight.push_back(1 + k % 23);
+    cOneRatio.aiPrice.push_back(3 * (1 + k % 23));
+  }
+  Instance cOneOdd = cOneRatio;
+  cOneOdd.aiPrice[300] += 1;
+  const std::vector<KnapsackWay> aeOneRatio = waysOf(cPaying, cOneRatio);
+  EXPECT_EQ(std::count(aeOneRatio.begin(), aeOneRatio.end(), KNAPSACK_BY_SUBSET_SUM), 600);
+  const KnapsackSettings         cSubsetSum = settings(STEP_NEVER, STEP_NEVER, STEP_WHEN_IT_PAYS);
+  const std::vector<KnapsackWay> aeOneOdd = waysOf(cSubsetSum, cOneOdd);
+  EXPECT_EQ(std::count(aeOneOdd.begin(), aeOneOdd.end(), KNAPSACK_BY_TABLE), 600);
+}
+
+// Each item says how it was decided, and the decisions are the same when
+// nobody asks.
+TEST(KnapsackWays, EachItemSaysHowItWasDecided)
+{
+  // Capacity 7: 0/4 is taken and 5/0 left out without the table, 9/9 is
+  // too heavy; the others all have price = 2 x weight but 3/7.
+  const Instance                 cMixed = {{0, 5, 9, 3, 2, 2, 4}, {4, 0, 9, 7, 4, 4, 8}, 7};
+  const std::vector<KnapsackWay> aeExpected = {
+      KNAPSACK_WEIGHT_ZERO, KNAPSACK_PRICE_ZERO, KNAPSACK_TOO_HEAVY, KNAPSACK_BY_TABLE,
+      KNAPSACK_BY_TABLE,    KNAPSACK_BY_TABLE,   KNAPSACK_BY_TABLE};
+  EXPECT_EQ(waysOf(settings(STEP_NEVER, STEP_NEVER, STEP_WHEN_IT_PAYS), cMixed), aeExpected);
+  // Without 3/7 the rest has one price per weight.
+  Instance cOneRatio = cMixed;
+  cOneRatio.aiPrice[3] = 6;
+  std::vector<KnapsackWay> aeOneRatio = aeExpected;
+  std::fill(aeOneRatio.begin() + 3, aeOneRatio.end(), KNAPSACK_BY_SUBSET_SUM);
+  EXPECT_EQ(waysOf(settings(STEP_NEVER, STEP_NEVER, STEP_WHEN_IT_PAYS), cOneRatio), aeOneRatio);
+
+  // Through solveKnapsack, on instances of every path.
+  std::mt19937 cGenerator(37);
+  for (int iRound = 0; iRound < 60; iRound++)
+  {
+    const Instance cInstance =
+        iRound % 3 == 0 ? gateInstance(16383 - iRound) : tiedInstance(cGenerator, 400, 50, 6000);
+    const int                iNumber = static_cast<int>(cInstance.aiWeight.size());
+    std::vector<int>         aiAsked(iNumber, -1);
+    std::vector<int>         aiNotAsked(iNumber, -1);
+    std::vector<KnapsackWay> aeWay(iNumber);
+    GTEST_ASSERT_TRUE(solveKnapsack(iNumber, cInstance.aiWeight.data(), cInstance.aiPrice.data(),
+                                    cInstance.iCapacity, aiAsked.data(), nullptr, aeWay.data()));
+    GTEST_ASSERT_TRUE(solveKnapsack(iNumber, cInstance.aiWeight.data(), cInstance.aiPrice.data(),
+                                    cInstance.iCapacity, aiNotAsked.data()));
+    ASSERT_EQ(aiAsked, aiNotAsked) << "round " << iRound;
+    for (int k = 0; k < iNumber; k++)
+    {
+      const int         iWeight = cInstance.aiWeight[k];
+      const int         iPrice = cInstance.aiPrice[k];
+      const KnapsackWay eWithout = iPrice == 0                     ? KNAPSACK_PRICE_ZERO
+                                   : iWeight > cInstance.iCapacity ? KNAPSACK_TOO_HEAVY
+                                   : iWeight == 0                  ? KNAPSACK_WEIGHT_ZERO
+                                                                   : KNAPSACK_BY_TABLE;
+      if (eWithout != KNAPSACK_BY_TABLE)
+      {
+        ASSERT_EQ(aeWay[k], eWithout) << "round " << iRound << ", item " << k;
+      }
+      else
+      {
+        ASSERT_GE(aeWay[k], KNAPSACK_BY_BOUND) << "round " << iRound << ", item " << k;
+      }
+    }
+  }
+}
+
+// Families rich in ties, large enough for every gate, with each step on and
+// off, against the full table.
+TEST(KnapsackPaths, TieRichFamiliesThroughEveryPathMatchTheFullTable)
+{
+  std::mt19937 cGenerator(41);
+  const auto   fUniform = [&cGenerator](int iLow, int iHigh)
+  { return std::uniform_int_distribution<int>(iLow, iHigh)(cGenerator); };
+  struct Family
+  {
+    const char*                             pcName;
+    int                                     iItems;
+    int                                     iCapacity;
+    std::function<std::pair<int, int>(int)> fItem; ///< item k's weight and price
+  };
+  const Family acFamilies[] = {
+      {"weights of 1, prices 1 to 3", 3000, 700,
+       [&](int) { return std::make_pair(1, fUniform(1, 3)); }},
+      {"weights of 1, one price", 3000, 1200, [&](int) { return std::make_pair(1, 5); }},
+      {"equal items", 2000, 3001, [&](int) { return std::make_pair(7, 9); }},
+      {"price = weight", 1500, 4000,
+       [&](int)
+       {
+         int w = fUniform(1, 9);
+         return std::make_pair(w, w);
+       }},
+      {"one price per weight and one odd item", 1500, 4000,
+       [&](int k)
+       {
+         int w = fUniform(1, 9);
+         return std::make_pair(w, 2 * w + (k == 700 ? 1 : 0));
+       }},
+      {"three ratios", 1500, 3000,
+       [&](int)
+       {
+         int w = fUniform(1, 9);
+         return std::make_pair(w, w * fUniform(1, 3));
+       }},
+      {"a few dozen pairs", 3000, 5000,
+       [&](int)
+       {
+         int w = fUniform(1, 6);
+         return std::make_pair(w, 4 * w + fUniform(-2, 2));
+       }},
+      // 1/3 first, then 2/4 copies, half of whose weight fits: the group
+      // straddles the break, with other pairs of ratio 2 beside it.
+      {"a group straddling the break", 2000, 2500,
+       [&](int k)
+       {
+         return k % 50 == 0  ? std::make_pair(1, 3)
+                : k % 7 == 0 ? std::make_pair(3, 6)
+                             : std::make_pair(2, 4);
+       }},
+  };
+  const KnapsackSettings acSettings[] = {
+      settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS),
+      settings(STEP_ALWAYS, STEP_ALWAYS, STEP_ALWAYS),
+      settings(STEP_NEVER, STEP_ALWAYS, STEP_NEVER),
+      settings(STEP_ALWAYS, STEP_ALWAYS, STEP_NEVER, 0, 0, 0),
+      settings(STEP_NEVER, STEP_NEVER, STEP_ALWAYS),
+  };
+  for (const Family& rcFamily : acFamilies)
+  {
+    Instance cInstance{{}, {}, rcFamily.iCapacity};
+    for (int k = 0; k < rcFamily.iItems; k++)
+    {
+      const std::pair<int, int> cItem = rcFamily.fItem(k);
+      cInstance.aiWeight.push_back(cItem.first);
+      cInstance.aiPrice.push_back(cItem.second);
+    }
+    const std::vector<int> aiExpected = solveByReference(cInstance);
+    for (size_t i = 0; i < sizeof(acSettings) / sizeof(acSettings[0]); i++)
+    {
+      EXPECT_EQ(solveWith(acSettings[i], cInstance), aiExpected)
+          << rcFamily.pcName << ", settings " << i;
+    }
+  }
+}
+
+// Two layers at one picture per second, candidate k of the given weight and
+// price: the base picture weight + price bits both ways, the upper one
+// iFrameBits less with prediction and the weight more without, so that every
+// frame adds iFrameBits to the anchor; the ratio leaves about iRoom.
+Scenario layerOfCandidates(const std::vector<std::pair<int, int>>& raItem, int iFrameBits,
+                           int iRoom)
+{
+  std::vector<std::pair<long long, long long>> aBase;
+  std::vector<std::pair<long long, long long>> aHigh;
+  for (const auto& rcItem : raItem)
+  {
+    const long long llBase = rcItem.first + rcItem.second;
+    aBase.push_back({llBase, llBase});
+    aHigh.push_back({iFrameBits - llBase, iFrameBits - llBase + rcItem.first});
+  }
+  char acRatio[32];
+  snprintf(acRatio, sizeof(acRatio), "%.9f",
+           1.0 + static_cast<double>(iRoom) / (static_cast<double>(iFrameBits) * raItem.size()));
+  return {"2",
+          std::to_string(raItem.size()),
+          "1",
+          {layerFromPairs("1.0", "1", aBase), layerFromPairs(acRatio, "1", aHigh)}};
+}
+
+// Whole runs whose layer takes each path, against the reference model.
+TEST(KnapsackPaths, LayersOfEveryPathAgreeWithTheReferenceModel)
+{
+  std::mt19937 cGenerator(43);
+  const auto   fUniform = [&cGenerator](int iLow, int iHigh)
+  { return std::uniform_int_distribution<int>(iLow, iHigh)(cGenerator); };
+  std::vector<std::vector<std::pair<int, int>>> aaItems(4);
+  for (int k = 0; k < 3000; k++)
+  {
+    const int iWeight = fUniform(1, 9);
+    aaItems[0].push_back({iWeight, 3 * iWeight});                   // the subset sum
+    aaItems[1].push_back({iWeight, 4 * iWeight + fUniform(-1, 1)}); // groups after the bounds
+    aaItems[2].push_back({1, fUniform(1, 3)});                      // weights of 1
+    aaItems[3].push_back({fUniform(1, 400), fUniform(1, 1600)});    // the table after the bounds
+  }
+  for (const auto& raItems : aaItems)
+  {
+    const Scenario cScenario = layerOfCandidates(raItems, 2000, 2500);
+    const ModelRun cModel = modelOfScenario(cScenario);
+    GTEST_ASSERT_TRUE(cModel.bOK) << cModel.strOut;
+    TempFolder cFolder;
+    writeScenario(cFolder, cScenario);
+    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
+    expectExit(cResult, 0);
+    EXPECT_EQ(cResult.strOut, BANNER + cModel.strOut);
+    EXPECT_EQ(cFolder.read(decisionsName(1)), cModel.astrLists[0]);
+  }
+}
+} // namespace
