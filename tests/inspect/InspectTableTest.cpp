@@ -13,8 +13,11 @@ namespace
 const std::string HEADER =
     "layer\tframe\tdecision\tbits_with\tbits_without\tshared\tweight\tprice\twhy\tratio\tratio_line"
     "\tanchor\tbudget\tcapacity\tshift\twith_ma\twith_ma_percent\twithout_ma\twithout_ma_percent"
-    "\twarning\n";
-const std::string NO_SUMMARY = "\t-\t-\t-\t-\t-\t-\t-\t-\t-\t-\t-\n";
+    "\twarning\tway\n";
+// The summary's columns on a picture row, then the way of a picture the
+// knapsack never saw.
+const std::string NO_SUMMARY = "\t-\t-\t-\t-\t-\t-\t-\t-\t-\t-\t-";
+const std::string NO_WAY = NO_SUMMARY + "\t-\n";
 
 TEST(InspectTable, TheTwoLayerExample)
 {
@@ -29,11 +32,11 @@ TEST(InspectTable, TheTwoLayerExample)
   expectExit(cResult, 0);
   EXPECT_EQ(cResult.strOut,
             HEADER + "1\t0\t1\t800\t1100\t1\t300\t700\tchosen-by-knapsack" + NO_SUMMARY +
-                "1\t1\t0\t300\t300\t0\t-\t-\tnot-shared" + NO_SUMMARY +
-                "1\t2\t0\t700\t1000\t1\t300\t100\tleft-by-knapsack" + NO_SUMMARY +
-                "1\t3\t0\t300\t300\t0\t-\t-\tnot-shared" + NO_SUMMARY +
+                "\ttable\n" + "1\t1\t0\t300\t300\t0\t-\t-\tnot-shared" + NO_WAY +
+                "1\t2\t0\t700\t1000\t1\t300\t100\tleft-by-knapsack" + NO_SUMMARY + "\ttable\n" +
+                "1\t3\t0\t300\t300\t0\t-\t-\tnot-shared" + NO_WAY +
                 "1\tall\t-\t-\t-\t-\t-\t-\t-\t1.1\t15\t3500\t3850\t350\t0\t3800\t108.57\t2800\t80."
-                "00\t0\n");
+                "00\t0\t-\n");
 }
 
 TEST(InspectTable, EveryClassAndTheWarning)
@@ -54,17 +57,19 @@ TEST(InspectTable, EveryClassAndTheWarning)
   const RunResult cResult = runInspect(cFolder, {"cfg.txt"});
   expectExit(cResult, 0);
   // Layer 1 carried forward: (1800, 800) at 0, (300, 350) at 2 as read.
+  // Layer 1's one candidate is of one price per weight, as one item always
+  // is: the subset sum; at capacity 0 each of layer 2's is too heavy.
   EXPECT_EQ(cResult.strOut,
             HEADER + "1\t0\t1\t500\t800\t1\t300\t700\tchosen-by-knapsack" + NO_SUMMARY +
-                "1\t2\t0\t300\t350\t0\t-\t-\tnot-shared" + NO_SUMMARY +
+                "\tsubset-sum\n" + "1\t2\t0\t300\t350\t0\t-\t-\tnot-shared" + NO_WAY +
                 "1\tall\t-\t-\t-\t-\t-\t-\t-\t1.2\t15\t1800\t2160\t360\t0\t2100\t116.67\t1100\t61."
-                "11\t0\n" +
-                "2\t0\t0\t400\t600\t1\t200\t600\tleft-by-knapsack" + NO_SUMMARY +
-                "2\t1\t0\t200\t200\t0\t-\t-\tnot-shared" + NO_SUMMARY +
-                "2\t2\t0\t300\t500\t1\t200\t150\tleft-by-knapsack" + NO_SUMMARY +
-                "2\t3\t0\t200\t200\t0\t-\t-\tnot-shared" + NO_SUMMARY +
+                "11\t0\t-\n" +
+                "2\t0\t0\t400\t600\t1\t200\t600\tleft-by-knapsack" + NO_SUMMARY + "\ttoo-heavy\n" +
+                "2\t1\t0\t200\t200\t0\t-\t-\tnot-shared" + NO_WAY +
+                "2\t2\t0\t300\t500\t1\t200\t150\tleft-by-knapsack" + NO_SUMMARY + "\ttoo-heavy\n" +
+                "2\t3\t0\t200\t200\t0\t-\t-\tnot-shared" + NO_WAY +
                 "2\tall\t-\t-\t-\t-\t-\t-\t-\t1\t22\t2900\t2900\t0\t0\t3200\t110.34\t2250\t77."
-                "59\t1\n");
+                "59\t1\t-\n");
 
   // Decided without the knapsack: 0 needs fewer bits without, 2 the same
   // bits, 1 exactly the chain below more.
@@ -80,6 +85,50 @@ TEST(InspectTable, EveryClassAndTheWarning)
   EXPECT_EQ(acRows[1].at("why"), "costs-more-than-it-saves");
   EXPECT_EQ(acRows[2].at("why"), "free-to-drop");
   EXPECT_EQ(acRows[1].at("weight") + acRows[1].at("price"), "--");
+}
+
+TEST(InspectTable, ACandidateThatABoundFixesSaysSo)
+{
+  // Both layers at the input rate; layer 0's pairs are weight + price, so
+  // the five candidates are, in (weight, price): A (100, 100000), then
+  // B (100000, 100001), C (120000, 120003), D (90000, 90002) and
+  // E (80000, 80001), each about one price per weight. The anchor is 2^21
+  // and the ratio 1.125: 262144 bits of room, no halving, and a table of
+  // 5 x 262145 cells, enough for the bounds to run. Filling by price per
+  // weight takes A, C and D (310005); without A the rest cannot reach that
+  // (262144 bits at most about one price per weight), so a bound fixes A
+  // in. The best set is A, B and C (320004).
+  const Scenario cScenario{"2",
+                           "5",
+                           "1",
+                           {layerFromPairs("1.0", "1",
+                                           {{100100, 100100},
+                                            {200001, 200001},
+                                            {240003, 240003},
+                                            {180002, 180002},
+                                            {160001, 160001}}),
+                            layerFromPairs("1.125", "1",
+                                           {{243409, 243509},
+                                            {243409, 343409},
+                                            {243409, 363409},
+                                            {243409, 333409},
+                                            {243409, 323409}})}};
+  TempFolder cFolder;
+  writeScenario(cFolder, cScenario);
+  const RunResult cResult = runInspect(cFolder, {"cfg.txt"});
+  expectExit(cResult, 0);
+  const std::vector<TableRow> acRows = readTable(cResult.strOut);
+  ASSERT_EQ(acRows.size(), 6u);
+  EXPECT_EQ(acRows[5].at("capacity"), "262144");
+  EXPECT_EQ(acRows[0].at("way"), "bound");
+  const char* const apcDecisions[] = {"1", "1", "1", "0", "0"};
+  for (size_t uiFrame = 0; uiFrame < 5; uiFrame++)
+  {
+    SCOPED_TRACE("frame " + std::to_string(uiFrame));
+    EXPECT_EQ(acRows[uiFrame].at("decision"), apcDecisions[uiFrame]);
+    EXPECT_EQ(acRows[uiFrame].at("why"),
+              apcDecisions[uiFrame][0] == '1' ? "chosen-by-knapsack" : "left-by-knapsack");
+  }
 }
 
 // The model's report line that begins with strLabel, its value without "%".
@@ -119,8 +168,30 @@ void expectPictureRow(const TableRow& rcRow, const ModelRun& rcModel, size_t uiL
     EXPECT_EQ(rcRow.at("price"), std::to_string(rcLayer.cInstance.aiPrice[uiCandidate]));
     EXPECT_EQ(rcRow.at("why"),
               rcLayer.aiChosen[uiCandidate] == 1 ? "chosen-by-knapsack" : "left-by-knapsack");
+    // Where the knapsack needs no table, the candidate alone says how.
+    const int32_t      iWeight = rcLayer.cInstance.aiWeight[uiCandidate];
+    const std::string& strWay = rcRow.at("way");
+    if (rcLayer.cInstance.aiPrice[uiCandidate] == 0)
+    {
+      EXPECT_EQ(strWay, "price-0");
+    }
+    else if (iWeight > rcLayer.cInstance.iCapacity)
+    {
+      EXPECT_EQ(strWay, "too-heavy");
+    }
+    else if (iWeight == 0)
+    {
+      EXPECT_EQ(strWay, "weight-0");
+    }
+    else
+    {
+      EXPECT_TRUE(strWay == "table" || strWay == "subset-sum" || strWay == "bound" ||
+                  strWay == "equal-items")
+          << strWay;
+    }
     return;
   }
+  EXPECT_EQ(rcRow.at("way"), "-");
   EXPECT_EQ(rcRow.at("weight"), "-");
   EXPECT_EQ(rcRow.at("why"), !bShared         ? "not-shared"
                              : iDecision == 1 ? "free-to-drop"

@@ -55,9 +55,10 @@ protected:
 
   // ----- one enhancement layer: decision, knapsack, report, decision list
   ErrVal xProcessLayer(int iLayer); ///< decides, reports and carries the layer forward
-  /// Chooses the candidates of largest total price whose weights fit iBagCubage.
+  /// Chooses the candidates of largest total price whose weights fit iBagCubage;
+  /// peWay, when given, receives how the knapsack decided each of them.
   ErrVal xProcessKnapsack(int iNumber, int* piWeight, int* piPrice, int iBagCubage,
-                          int* piDecision);
+                          int* piDecision, KnapsackWay* peWay = nullptr);
   ErrVal xPrintLayer(int iLayer); ///< the layer's report on standard output
   ErrVal xDumpLayer(int iLayer);  ///< the layer's decision list file
 

@@ -5,13 +5,13 @@
 #include "knapsack/Knapsack.h"
 
 ErrVal DRAVAnalyser::xProcessKnapsack(int iNumber, int* piWeight, int* piPrice, int iBagCubage,
-                                      int* piDecision)
+                                      int* piDecision, KnapsackWay* peWay)
 {
   ASSERT_TRUE(iNumber >= 1);
   ASSERT_TRUE(iBagCubage >= 0);
   size_t     uiMissingBytes = 0;
   const bool bSolved =
-      solveKnapsack(iNumber, piWeight, piPrice, iBagCubage, piDecision, &uiMissingBytes);
+      solveKnapsack(iNumber, piWeight, piPrice, iBagCubage, piDecision, &uiMissingBytes, peWay);
   if (!bSolved)
   {
     char acWhat[96];

@@ -37,6 +37,9 @@ ErrVal DRAVAnalyser::decideLayer(int iLayer, LayerDecision& rcDecision)
   CHECK_TRUE(m_pcDRAVParameters != nullptr);
   RETURN_IF_FALSE(iLayer != 0);
   RETURN_IF_NOT_OK(xWeighPictures(iLayer, rcDecision));
+  rcDecision.m_aeWay.reset(
+      newZeroedTable<KnapsackWay>(rcDecision.m_iCandidates, "the knapsack's ways", iLayer));
+  CHECK_TRUE(rcDecision.m_aeWay != nullptr);
   RETURN_IF_NOT_OK(xChooseCandidates(iLayer, rcDecision));
   return xSumLayer(iLayer, rcDecision.m_iBitsWithMA, rcDecision.m_iBitsWithoutMA);
 }
@@ -109,7 +112,8 @@ ErrVal DRAVAnalyser::xChooseCandidates(int iLayer, LayerDecision& rcDecision)
   if (iIndex > 0)
   {
     CHECK_OK(xProcessKnapsack(iIndex, rcDecision.m_aiWeight.get(), rcDecision.m_aiPrice.get(),
-                              rcDecision.m_iCapacity, rcDecision.m_aiChosen.get()));
+                              rcDecision.m_iCapacity, rcDecision.m_aiChosen.get(),
+                              rcDecision.m_aeWay.get()));
   }
   for (Int k = 0; k < iIndex; k++)
   {

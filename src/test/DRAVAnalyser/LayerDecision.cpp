@@ -17,6 +17,27 @@ const char* whyName(PictureWhy eWhy)
   }
 }
 
+const char* wayName(KnapsackWay eWay)
+{
+  switch (eWay)
+  {
+  case KNAPSACK_PRICE_ZERO:
+    return "price-0";
+  case KNAPSACK_TOO_HEAVY:
+    return "too-heavy";
+  case KNAPSACK_WEIGHT_ZERO:
+    return "weight-0";
+  case KNAPSACK_BY_BOUND:
+    return "bound";
+  case KNAPSACK_BY_GROUP:
+    return "equal-items";
+  case KNAPSACK_BY_TABLE:
+    return "table";
+  default:
+    return "subset-sum";
+  }
+}
+
 PictureWhy LayerDecision::whyOf(PictureClass eClass, Int iCandidate) const
 {
   switch (eClass)

@@ -5,6 +5,7 @@
 
 #include "PictureRule.h"
 #include "Types.h"
+#include "knapsack/Knapsack.h"
 
 // Why a picture of an enhancement layer ends as it does, in the classes the
 // decision makes. A class the knapsack tells apart (an item it fixes by a
@@ -19,6 +20,8 @@ enum PictureWhy
 };
 
 const char* whyName(PictureWhy eWhy); ///< one word: "not-shared", "chosen-by-knapsack", ...
+/// How the knapsack decided a candidate, in one word: "table", "bound", ...
+const char* wayName(KnapsackWay eWay);
 
 // What deciding one enhancement layer found: the budget and what the walk
 // left of it, the candidates as the knapsack got them and its answer, and
@@ -36,6 +39,9 @@ struct LayerDecision
   std::unique_ptr<Int[]> m_aiPrice; ///< the same
   std::unique_ptr<Int[]> m_aiPOCMap;           ///< the frame index of each candidate
   std::unique_ptr<Int[]> m_aiChosen;           ///< the knapsack's answer per candidate, 1: drops
+  /// How the knapsack decided each candidate; only where the caller allocates
+  /// it before the knapsack runs (the companion), and set only when it ran.
+  std::unique_ptr<KnapsackWay[]> m_aeWay;
   Int                    m_iBitsWithMA = 0;    ///< the report's sums
   Int                    m_iBitsWithoutMA = 0; ///< the same
 

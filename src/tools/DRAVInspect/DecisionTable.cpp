@@ -10,9 +10,9 @@ namespace
 const char* const HEADER =
     "layer\tframe\tdecision\tbits_with\tbits_without\tshared\tweight\tprice\twhy\tratio\tratio_line"
     "\tanchor\tbudget\tcapacity\tshift\twith_ma\twith_ma_percent\twithout_ma\twithout_ma_percent"
-    "\twarning\n";
-// A picture row has nine columns and the summary's eleven empty; a summary
-// row has the picture's seven after layer and frame empty.
+    "\twarning\tway\n";
+// A picture row has nine columns, the summary's eleven empty, then the way;
+// a summary row has the picture's seven after layer and frame empty, and no way.
 const char* const NO_SUMMARY = "\t-\t-\t-\t-\t-\t-\t-\t-\t-\t-\t-";
 const char* const NO_PICTURE = "\t-\t-\t-\t-\t-\t-\t-";
 
@@ -30,14 +30,16 @@ void writePictureRows(FILE* pTable, DRAVAnalyser& rcAnalyser, UInt uiFrameNum, i
     const bool         bShared = i % uiLowStep == 0;
     const PictureClass eClass = classifyPicture(bShared, piPair, piLower);
     std::string        strKnapsack = "-\t-";
+    const char*        pcWay = "-";
     if (eClass == PICTURE_CANDIDATE)
     {
       strKnapsack = std::to_string(rcDecision.m_aiWeight[iCandidate]) + "\t" +
                     std::to_string(rcDecision.m_aiPrice[iCandidate]);
+      pcWay = wayName(rcDecision.m_aeWay[iCandidate]);
     }
-    fprintf(pTable, "%d\t%u\t%d\t%d\t%d\t%d\t%s\t%s%s\n", iLayer, i,
+    fprintf(pTable, "%d\t%u\t%d\t%d\t%d\t%d\t%s\t%s%s\t%s\n", iLayer, i,
             rcAnalyser.getDecision(iLayer, i), piPair[0], piPair[1], bShared ? 1 : 0,
-            strKnapsack.c_str(), whyName(rcDecision.whyOf(eClass, iCandidate)), NO_SUMMARY);
+            strKnapsack.c_str(), whyName(rcDecision.whyOf(eClass, iCandidate)), NO_SUMMARY, pcWay);
     iCandidate += eClass == PICTURE_CANDIDATE ? 1 : 0;
   }
 }
@@ -47,7 +49,7 @@ void writeSummaryRow(FILE* pTable, DRAVAnalyser& rcAnalyser, DRAVParameters& rcP
 {
   const PLAYERPARAMETERS pcLayer = rcParameters.getLayerParameter(iLayer);
   const Int              iAnchorBits = rcAnalyser.getTotalBits(iLayer);
-  fprintf(pTable, "%d\tall%s\t%s\t%u\t%d\t%d\t%d\t%d\t%d\t%.2f\t%d\t%.2f\t%d\n", iLayer, NO_PICTURE,
+  fprintf(pTable, "%d\tall%s\t%s\t%u\t%d\t%d\t%d\t%d\t%d\t%.2f\t%d\t%.2f\t%d\t-\n", iLayer, NO_PICTURE,
           ratioText(pcLayer->m_fTolerableRatio).c_str(), pcLayer->m_acValues[RATIO_VALUE].m_uiLine,
           iAnchorBits, rcDecision.m_iBudget, rcDecision.m_iCapacity, rcDecision.m_iShift,
           rcDecision.m_iBitsWithMA, reportPercent(rcDecision.m_iBitsWithMA, iAnchorBits),

@@ -30,6 +30,10 @@
 //   shift     the number of halvings
 //   with_ma, with_ma_percent, without_ma, without_ma_percent   the report's sums and ratios
 //   warning   1 where the budget is too tight
+//   way       how the knapsack decided a candidate: table, subset-sum (the
+//             candidates it still had were of one price per weight), bound,
+//             equal-items (the rule of identical items), price-0, too-heavy
+//             or weight-0 (after the halvings, without the table)
 ErrVal writeDecisionTable(FILE* pTable, DRAVAnalyser& rcAnalyser, DRAVParameters& rcParameters);
 
 #endif
