@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "DRAVAnalyser.h"
@@ -48,23 +47,16 @@ public:
 
   bool layer(int iLayer)
   {
-    const auto       cStart = std::chrono::steady_clock::now();
-    const UInt       uiFrameNum = m_pcDRAVParameters->getFrameNum();
-    std::vector<Int> aiWeight(uiFrameNum), aiPrice(uiFrameNum), aiPOCMap(uiFrameNum);
-    Int              iTolerated = 0;
-    Int              iIndex = 0;
-    if (xToleranceBudget(iLayer, iTolerated) != Err::m_nOK)
-    {
-      return false;
-    }
-    long long llLeft =
-        xWalkPictures(iLayer, iTolerated, aiWeight.data(), aiPrice.data(), aiPOCMap.data(), iIndex);
-    if (xScaleCandidates(iLayer, llLeft < 0 ? 0 : llLeft, iIndex, aiWeight.data(), aiPrice.data(),
-                         iTolerated) != Err::m_nOK)
+    const auto    cStart = std::chrono::steady_clock::now();
+    LayerDecision cDecision;
+    if (xWeighPictures(iLayer, cDecision) != Err::m_nOK ||
+        xScaleCandidates(iLayer, cDecision) != Err::m_nOK)
     {
       return false;
     }
     const double dWalk = secondsSince(cStart);
+    const Int    iIndex = cDecision.m_iCandidates;
+    const Int    iCapacity = cDecision.m_iCapacity;
 
     KnapsackProfile          cProfile = {0, 0, 0};
     std::vector<Int>         aiDecision(iIndex);
@@ -72,11 +64,12 @@ public:
     if (iIndex > 0)
     {
       KnapsackSettings cSettings = solveKnapsackSettings(static_cast<double>(iIndex) *
-                                                         (static_cast<double>(iTolerated) + 1));
+                                                         (static_cast<double>(iCapacity) + 1));
       cSettings.pcProfile = &cProfile;
       const auto cKnapsack = std::chrono::steady_clock::now();
-      if (!solveKnapsackWithSettings(cSettings, iIndex, aiWeight.data(), aiPrice.data(), iTolerated,
-                                     aiDecision.data(), nullptr, aeWay.data()))
+      if (!solveKnapsackWithSettings(cSettings, iIndex, cDecision.m_aiWeight.get(),
+                                     cDecision.m_aiPrice.get(), iCapacity, aiDecision.data(),
+                                     nullptr, aeWay.data()))
       {
         return false;
       }
@@ -110,7 +103,7 @@ public:
             "layer %d candidates %d capacity %d walk %.6f reduce %.6f solve %.6f trace %.6f rest "
             "%.6f write %.6f ways price0 %lld heavy %lld weight0 %lld bound %lld group %lld "
             "table %lld subsetsum %lld\n",
-            iLayer, iIndex, iTolerated, dWalk, cProfile.dReduceSeconds, cProfile.dSolveSeconds,
+            iLayer, iIndex, iCapacity, dWalk, cProfile.dReduceSeconds, cProfile.dSolveSeconds,
             cProfile.dTraceSeconds, dRest, dWrite, allWays[KNAPSACK_PRICE_ZERO],
             allWays[KNAPSACK_TOO_HEAVY], allWays[KNAPSACK_WEIGHT_ZERO], allWays[KNAPSACK_BY_BOUND],
             allWays[KNAPSACK_BY_GROUP], allWays[KNAPSACK_BY_TABLE],
