@@ -47,13 +47,13 @@ ErrVal DRAVAnalyser::decideLayer(int iLayer, LayerDecision& rcDecision)
 ErrVal DRAVAnalyser::xWeighPictures(int iLayer, LayerDecision& rcDecision)
 {
   const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
-  rcDecision.m_aiWeight.reset(newZeroedTable<Int>(uiFrameNum, "the weights", iLayer));
+  rcDecision.m_aiWeight.reset(allocZeroedTable<Int>(uiFrameNum, "the weights", iLayer));
   CHECK_TRUE(rcDecision.m_aiWeight != nullptr);
-  rcDecision.m_aiPrice.reset(newZeroedTable<Int>(uiFrameNum, "the prices", iLayer));
+  rcDecision.m_aiPrice.reset(allocZeroedTable<Int>(uiFrameNum, "the prices", iLayer));
   CHECK_TRUE(rcDecision.m_aiPrice != nullptr);
-  rcDecision.m_aiPOCMap.reset(newZeroedTable<Int>(uiFrameNum, "the frame index map", iLayer));
+  rcDecision.m_aiPOCMap.reset(allocZeroedTable<Int>(uiFrameNum, "the frame index map", iLayer));
   CHECK_TRUE(rcDecision.m_aiPOCMap != nullptr);
-  rcDecision.m_aiChosen.reset(newZeroedTable<Int>(uiFrameNum, "the knapsack decisions", iLayer));
+  rcDecision.m_aiChosen.reset(allocZeroedTable<Int>(uiFrameNum, "the knapsack decisions", iLayer));
   CHECK_TRUE(rcDecision.m_aiChosen != nullptr);
 
   RETURN_IF_NOT_OK(xToleranceBudget(iLayer, rcDecision.m_iBudget));

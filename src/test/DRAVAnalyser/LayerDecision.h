@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "PictureRule.h"
+#include "TableAllocation.h"
 #include "Types.h"
 #include "knapsack/Knapsack.h"
 
@@ -34,11 +35,12 @@ struct LayerDecision
   Int       m_iShift = 0;        ///< halvings of the room, the weights and the prices
   Int       m_iCapacity = 0;     ///< the knapsack's capacity, after the halvings
   Int       m_iCandidates = 0;   ///< entries used in the four arrays
-  std::unique_ptr<Int[]>
-      m_aiWeight;                   ///< per candidate in increasing frame index, after the halvings
-  std::unique_ptr<Int[]> m_aiPrice; ///< the same
-  std::unique_ptr<Int[]> m_aiPOCMap;           ///< the frame index of each candidate
-  std::unique_ptr<Int[]> m_aiChosen;           ///< the knapsack's answer per candidate, 1: drops
+  // The four work arrays hold a frame count of entries each, zero pages of
+  // which only the first m_iCandidates are ever written.
+  ZeroedTable<Int> m_aiWeight; ///< per candidate in increasing frame index, after the halvings
+  ZeroedTable<Int> m_aiPrice;  ///< the same
+  ZeroedTable<Int> m_aiPOCMap; ///< the frame index of each candidate
+  ZeroedTable<Int> m_aiChosen; ///< the knapsack's answer per candidate, 1: drops
   /// How the knapsack decided each candidate; only where the caller allocates
   /// it before the knapsack runs (the companion), and set only when it ran.
   std::unique_ptr<KnapsackWay[]> m_aeWay;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -37,15 +38,23 @@ template <typename T> T* newZeroedTable(size_t uiCount, const char* pcWhat, int 
   return pTable;
 }
 
+// uiCount zeroed items of uiSize bytes from calloc, or null. Where the table
+// spans whole huge pages, the system is asked for them: a table of a frame
+// count of entries is touched page by page as it fills, and one fault per
+// 2 MiB costs far less than 512 of them.
+void* allocZeroedBytes(size_t uiCount, size_t uiSize);
+
 // The same for the analyser's tables, which hold every frame of every layer
-// for the whole run; released with freeTable. calloc takes pages that the
-// system has zeroed already, so a page is first written where the table is
-// filled, and one that nothing fills (most of the base layer's decisions)
-// never costs memory; array new would write its zeros over them once more.
+// for the whole run, and for the work arrays of a layer's decision; released
+// with freeTable. calloc takes pages that the system has zeroed already, so
+// a page is first written where the table is filled, and one that nothing
+// fills (most of the base layer's decisions, the entries past the last
+// candidate) never costs memory; array new would write its zeros over them
+// once more.
 template <typename T> T* allocZeroedTable(size_t uiCount, const char* pcWhat, int iLayer = -1)
 {
   static_assert(std::is_trivial<T>::value, "zero bytes must be a valid T");
-  T* pTable = static_cast<T*>(std::calloc(uiCount, sizeof(T)));
+  T* pTable = static_cast<T*>(allocZeroedBytes(uiCount, sizeof(T)));
   if (pTable == nullptr)
   {
     reportTableOutOfMemory(pcWhat, iLayer, static_cast<unsigned long long>(uiCount) * sizeof(T));
@@ -57,5 +66,14 @@ inline void freeTable(void* pTable)
 {
   std::free(pTable);
 }
+
+// Releases a table of allocZeroedTable for a std::unique_ptr that holds it.
+struct TableRelease
+{
+  void operator()(void* pTable) const { freeTable(pTable); }
+};
+
+// A table of allocZeroedTable, released when its holder goes.
+template <typename T> using ZeroedTable = std::unique_ptr<T[], TableRelease>;
 
 #endif
