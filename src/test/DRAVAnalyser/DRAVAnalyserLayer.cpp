@@ -9,8 +9,8 @@
 
 namespace
 {
-// Largest capacity the knapsack gets; budget, weights and prices are halved
-// together until the budget fits.
+// Largest capacity the knapsack gets; capacity, weights and prices are
+// halved together until the capacity fits.
 const long long MAX_CAPACITY = 0x40000;
 } // namespace
 
@@ -57,8 +57,8 @@ ErrVal DRAVAnalyser::xWeighPictures(int iLayer, LayerDecision& rcDecision)
   CHECK_TRUE(rcDecision.m_aiChosen != nullptr);
 
   RETURN_IF_NOT_OK(xToleranceBudget(iLayer, rcDecision.m_iBudget));
-  rcDecision.m_llLeft = xWalkPictures(iLayer, rcDecision);
-  rcDecision.m_bTooTight = rcDecision.m_llLeft < 0;
+  rcDecision.m_llUnscaledCapacity = xWalkPictures(iLayer, rcDecision);
+  rcDecision.m_bTooTight = rcDecision.m_llUnscaledCapacity < 0;
   return Err::m_nOK;
 }
 
@@ -73,9 +73,9 @@ ErrVal DRAVAnalyser::xToleranceBudget(int iLayer, Int& riBudget)
 
 long long DRAVAnalyser::xWalkPictures(int iLayer, LayerDecision& rcDecision)
 {
-  // 64 bits: bit counts may be negative, so what is left can leave the Int
+  // 64 bits: bit counts may be negative, so the capacity can leave the Int
   // range either way before the scaling brings it back.
-  long long  llLeft = rcDecision.m_iBudget;
+  long long  llCapacity = rcDecision.m_iBudget;
   const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
   const Int  iLowStep = xFrameStep(iLayer - 1);
   const Int  iHighStep = xFrameStep(iLayer);
@@ -99,10 +99,10 @@ long long DRAVAnalyser::xWalkPictures(int iLayer, LayerDecision& rcDecision)
     {
       m_aaiDRAVDecision[iLayer][i] = eClass == PICTURE_FREE_TO_DROP ? 1 : 0;
     }
-    // A candidate counts as keeping prediction: the knapsack spends what is left.
-    llLeft -= pictureBits(bShared, eClass == PICTURE_FREE_TO_DROP, piPair, piLower).llWithMA;
+    // A candidate counts as keeping prediction: the knapsack spends the capacity.
+    llCapacity -= pictureBits(bShared, eClass == PICTURE_FREE_TO_DROP, piPair, piLower).llWithMA;
   }
-  return llLeft;
+  return llCapacity;
 }
 
 ErrVal DRAVAnalyser::xChooseCandidates(int iLayer, LayerDecision& rcDecision)
@@ -124,13 +124,13 @@ ErrVal DRAVAnalyser::xChooseCandidates(int iLayer, LayerDecision& rcDecision)
 
 ErrVal DRAVAnalyser::xScaleCandidates(int iLayer, LayerDecision& rcDecision)
 {
-  // A budget the walk used up leaves no room: every weight is at least 1,
-  // so every candidate keeps prediction.
-  long long llRoom = std::max(rcDecision.m_llLeft, 0LL);
+  // A budget the walk used up leaves a capacity of 0: every weight is at
+  // least 1, so every candidate keeps prediction.
+  long long llCapacity = std::max(rcDecision.m_llUnscaledCapacity, 0LL);
   Int       iShift = 0;
-  while (llRoom > MAX_CAPACITY)
+  while (llCapacity > MAX_CAPACITY)
   {
-    llRoom >>= 1;
+    llCapacity >>= 1;
     iShift++;
   }
   long long llPriceSum = 0;
@@ -143,7 +143,7 @@ ErrVal DRAVAnalyser::xScaleCandidates(int iLayer, LayerDecision& rcDecision)
   // The knapsack adds prices in 32 bits.
   RETURN_IF_NOT_OK(xCheckBitSum(llPriceSum, iLayer, "the knapsack's prices add up to"));
   rcDecision.m_iShift = iShift;
-  rcDecision.m_iCapacity = static_cast<Int>(llRoom);
+  rcDecision.m_iCapacity = static_cast<Int>(llCapacity);
   return Err::m_nOK;
 }
 
