@@ -201,7 +201,7 @@ BenchInstance oneRatioInstance(Int iNumber, Int iMaxWeight, bool bOdd)
     cInstance.aiPrice.push_back(3 * cInstance.aiWeight.back() + (bOdd && k == iNumber / 2 ? 1 : 0));
     llWeight += cInstance.aiWeight.back();
   }
-  cInstance.iCapacity = static_cast<Int>(std::min<long long>(262144, llWeight / 3));
+  cInstance.iCapacity = static_cast<Int>(std::min<long long>(KNAPSACK_MAX_CAPACITY, llWeight / 3));
   return cInstance;
 }
 

@@ -6,13 +6,7 @@
 #include "DRAVAnalyser.h"
 #include "TableAllocation.h"
 #include "ToleranceBudget.h"
-
-namespace
-{
-// Largest capacity the knapsack gets; capacity, weights and prices are
-// halved together until the capacity fits.
-const long long MAX_CAPACITY = 0x40000;
-} // namespace
+#include "knapsack/Knapsack.h"
 
 ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
 {
@@ -128,7 +122,7 @@ ErrVal DRAVAnalyser::xScaleCandidates(int iLayer, LayerDecision& rcDecision)
   // least 1, so every candidate keeps prediction.
   long long llCapacity = std::max(rcDecision.m_llUnscaledCapacity, 0LL);
   Int       iShift = 0;
-  while (llCapacity > MAX_CAPACITY)
+  while (llCapacity > KNAPSACK_MAX_CAPACITY)
   {
     llCapacity >>= 1;
     iShift++;
