@@ -326,8 +326,7 @@ TEST(KnapsackReduction, FixedChoicesAreThoseOfEveryBestSet)
     for (size_t k = 0; k < cInstance.aiWeight.size(); k++)
     {
       const int iChoice = cReduced.aiDecision[k];
-      GTEST_ASSERT_TRUE(iChoice == 0 || iChoice == 1 || iChoice == KNAPSACK_OPEN)
-          << "round " << iRound;
+      ASSERT_TRUE(iChoice == 0 || iChoice == 1 || iChoice == KNAPSACK_OPEN) << "round " << iRound;
       if (iChoice == KNAPSACK_OPEN)
       {
         continue;
@@ -399,10 +398,10 @@ TEST(Knapsack, EveryRowUpdateThroughTheWholeSolverMatchesReference)
       const Instance&        rcInstance = acInstances[i];
       const std::vector<int> aiExpected = solveByReference(rcInstance);
       std::vector<int>       aiDecision(rcInstance.aiWeight.size(), -1);
-      GTEST_ASSERT_TRUE(solveKnapsackWithRowUpdate(
-          rcUpdate.pfUpdate, static_cast<int>(rcInstance.aiWeight.size()),
-          rcInstance.aiWeight.data(), rcInstance.aiPrice.data(), rcInstance.iCapacity,
-          aiDecision.data()));
+      ASSERT_TRUE(solveKnapsackWithRowUpdate(rcUpdate.pfUpdate,
+                                             static_cast<int>(rcInstance.aiWeight.size()),
+                                             rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
+                                             rcInstance.iCapacity, aiDecision.data()));
       ASSERT_EQ(aiDecision, aiExpected) << rcUpdate.pcName << ", instance " << i;
       ASSERT_EQ(solveWith(cPaying, rcInstance), aiExpected)
           << rcUpdate.pcName << ", instance " << i;

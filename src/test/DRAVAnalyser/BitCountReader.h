@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "Checks.h"
+#include "Err.h"
 #include "TextExcerpt.h"
 #include "Types.h"
 

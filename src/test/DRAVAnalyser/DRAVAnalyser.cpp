@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "Checks.h"
+
 DRAVAnalyser::DRAVAnalyser()
     : m_pcDRAVParameters(nullptr), m_aaaiFrameBits(nullptr), m_aaiDRAVDecision(nullptr),
       m_aiTotalBits(nullptr)

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "Checks.h"
 #include "DRAVParameters.h"
+#include "Err.h"
 #include "Fault.h"
 #include "LayerDecision.h"
 #include "Types.h"

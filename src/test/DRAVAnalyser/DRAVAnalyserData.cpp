@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "BitCountReader.h"
+#include "Checks.h"
 #include "DRAVAnalyser.h"
 #include "Diagnostics.h"
 #include "IntRange.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Checks.h"
 #include "DRAVAnalyser.h"
 #include "TableAllocation.h"
 #include "ToleranceBudget.h"

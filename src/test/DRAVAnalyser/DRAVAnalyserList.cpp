@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "Checks.h"
 #include "DRAVAnalyser.h"
 #include "Diagnostics.h"
 #include "FileReplacement.h"

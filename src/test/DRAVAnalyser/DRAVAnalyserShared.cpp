@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Checks.h"
 #include "DRAVAnalyser.h"
 #include "Diagnostics.h"
 #include "IntRange.h"

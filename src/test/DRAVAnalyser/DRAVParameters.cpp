@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "Checks.h"
 #include "Diagnostics.h"
 #include "FileLabel.h"
 #include "IntRange.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Checks.h"
+#include "Err.h"
 #include "Fault.h"
 #include "Types.h"
 
