@@ -62,3 +62,12 @@ ErrVal DRAVAnalyser::go()
   }
   return Err::m_nOK;
 }
+
+UInt DRAVAnalyser::xFrameStep(int iLayer)
+{
+  const UInt uiStep =
+      m_pcDRAVParameters->getInFps() / m_pcDRAVParameters->getLayerParameter(iLayer)->m_uiFps;
+  // The checks of the settings make every rate divide the input rate.
+  ASSERT_TRUE(uiStep >= 1);
+  return uiStep;
+}

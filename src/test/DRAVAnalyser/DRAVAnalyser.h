@@ -6,8 +6,8 @@
 #include "DRAVParameters.h"
 #include "Err.h"
 #include "Fault.h"
-#include "LayerDecision.h"
 #include "Types.h"
+#include "decision/LayerDecision.h"
 
 struct BitCountFile;
 

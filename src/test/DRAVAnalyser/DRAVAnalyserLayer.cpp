@@ -1,13 +1,34 @@
 // Deciding one enhancement layer: classify its pictures, let the knapsack
-// choose among the candidates, report, and carry the entries forward.
+// choose among the candidates, report, and carry the entries forward; a
+// budget or a sum outside 32 bits is refused, here and in the report.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "Checks.h"
 #include "DRAVAnalyser.h"
+#include "Diagnostics.h"
+#include "Limits.h"
 #include "TableAllocation.h"
-#include "ToleranceBudget.h"
+#include "decision/ToleranceBudget.h"
 #include "knapsack/Knapsack.h"
+
+namespace
+{
+// The budget's ratio × anchor bits before the rounding adds 0.5; a NaN
+// without the sign the processor gives it.
+std::string productText(double dBudget)
+{
+  if (std::isnan(dBudget))
+  {
+    return "nan";
+  }
+  char acText[64];
+  snprintf(acText, sizeof(acText), "%.0f", dBudget - 0.5);
+  return acText;
+}
+} // namespace
 
 ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
 {
@@ -64,6 +85,22 @@ ErrVal DRAVAnalyser::xToleranceBudget(int iLayer, Int& riBudget)
   RETURN_IF_NOT_OK(xCheckBudget(dBudget, iLayer));
   riBudget = static_cast<Int>(dBudget);
   return Err::m_nOK;
+}
+
+ErrVal DRAVAnalyser::xCheckBudget(double dBudget, int iLayer)
+{
+  if (fitsInt(dBudget))
+  {
+    return Err::m_nOK;
+  }
+  const PLAYERPARAMETERS pcLayer = m_pcDRAVParameters->getLayerParameter(iLayer);
+  reportDetail(
+      "%s: tolerable ratio %s of layer %d times its anchor bits %d gives a budget of %s, outside "
+      "the 32-bit range",
+      m_pcDRAVParameters->whereInConfig(pcLayer->m_acValues[RATIO_VALUE].m_uiLine).c_str(),
+      ratioText(pcLayer->m_fTolerableRatio).c_str(), iLayer, m_aiTotalBits[iLayer],
+      productText(dBudget).c_str());
+  return xRefuseOutOfRange("tolerance budget is", iLayer);
 }
 
 long long DRAVAnalyser::xWalkPictures(int iLayer, LayerDecision& rcDecision)
@@ -142,6 +179,25 @@ ErrVal DRAVAnalyser::xScaleCandidates(int iLayer, LayerDecision& rcDecision)
   return Err::m_nOK;
 }
 
+ErrVal DRAVAnalyser::xProcessKnapsack(int iNumber, int* piWeight, int* piPrice, int iBagCubage,
+                                      int* piDecision, KnapsackWay* peWay)
+{
+  ASSERT_TRUE(iNumber >= 1);
+  ASSERT_TRUE(iBagCubage >= 0);
+  size_t     uiMissingBytes = 0;
+  const bool bSolved =
+      solveKnapsack(iNumber, piWeight, piPrice, iBagCubage, piDecision, &uiMissingBytes, peWay);
+  if (!bSolved)
+  {
+    char acWhat[96];
+    snprintf(acWhat, sizeof(acWhat), "the knapsack of %d candidates at capacity %d", iNumber,
+             iBagCubage);
+    reportOutOfMemory(acWhat, uiMissingBytes);
+  }
+  CHECK_TRUE(bSolved);
+  return Err::m_nOK;
+}
+
 ErrVal DRAVAnalyser::carryForward(int iLayer)
 {
   CHECK_TRUE(m_pcDRAVParameters != nullptr);
@@ -166,4 +222,22 @@ ErrVal DRAVAnalyser::carryForward(int iLayer)
     piPair[1] = static_cast<Int>(cBits.llWithoutMA);
   }
   return Err::m_nOK;
+}
+
+ErrVal DRAVAnalyser::xCheckBitSum(long long llSum, int iLayer, const char* pcWhat, Int iFrame)
+{
+  if (fitsInt(static_cast<double>(llSum)))
+  {
+    return Err::m_nOK;
+  }
+  const std::string strAt = iFrame < 0 ? "" : ", frame index " + std::to_string(iFrame);
+  reportDetail("layer %d%s: %s %lld, outside the 32-bit range", iLayer, strAt.c_str(), pcWhat,
+               llSum);
+  return xRefuseOutOfRange("bit sums are", iLayer);
+}
+
+ErrVal DRAVAnalyser::xRefuseOutOfRange(const char* pcWhat, int iLayer)
+{
+  return m_cFault.set(CAUSE_REFUSED, std::string("\n Error : The ") + pcWhat +
+                                         " out of range on layer " + std::to_string(iLayer) + "\n");
 }

@@ -8,7 +8,7 @@
 #include "Checks.h"
 #include "DRAVAnalyser.h"
 #include "Diagnostics.h"
-#include "FileReplacement.h"
+#include "files/FileReplacement.h"
 
 namespace
 {

@@ -9,10 +9,9 @@
 
 #include "Checks.h"
 #include "Diagnostics.h"
-#include "FileLabel.h"
-#include "IntRange.h"
 #include "Limits.h"
-#include "TextExcerpt.h"
+#include "files/FileLabel.h"
+#include "files/TextExcerpt.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include "Checks.h"
 #include "Diagnostics.h"
-#include "LayerDecision.h"
+#include "decision/LayerDecision.h"
 
 namespace
 {
