@@ -144,7 +144,7 @@ bool solveAsTheAnalyser(Int iNumber, const Int* piWeight, const Int* piPrice, In
   return solveKnapsack(iNumber, piWeight, piPrice, iCapacity, piDecision);
 }
 
-// The table alone, every bit held: what the solver was before the reduction.
+// The table alone, every bit held in one pass, without the steps before it.
 bool solveInOnePass(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
                     Int* piDecision)
 {

@@ -31,17 +31,14 @@ std::vector<int> solve(const Instance& rcInstance, int iBlockItems = 0)
 }
 
 // The table alone, in blocks of one item or a few, with the rows kept in
-// groups of blocks (no budget for all of them); or each other step first,
-// wherever it applies.
+// groups of blocks (no budget for all of them); or the reduction first,
+// wherever it applies, also with the rows in groups.
 const KnapsackSettings GROUPS_OF_SINGLE_ITEMS =
     settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, 1);
 const KnapsackSettings GROUPS_OF_THREE_ITEMS =
     settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, 3);
 const KnapsackSettings REDUCED_FIRST = settings(STEP_ALWAYS, STEP_NEVER, STEP_NEVER);
 const KnapsackSettings REDUCED_IN_GROUPS = settings(STEP_ALWAYS, STEP_NEVER, STEP_NEVER, 0, 0, 2);
-const KnapsackSettings IDENTICAL_ITEMS_FIRST = settings(STEP_NEVER, STEP_ALWAYS, STEP_NEVER);
-const KnapsackSettings SUBSET_SUM_WHERE_ONE_RATIO = settings(STEP_NEVER, STEP_NEVER, STEP_ALWAYS);
-const KnapsackSettings EVERY_STEP = settings(STEP_ALWAYS, STEP_ALWAYS, STEP_ALWAYS);
 
 TEST(Knapsack, ListedInstances)
 {
