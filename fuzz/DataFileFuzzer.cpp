@@ -17,11 +17,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "BitCountReader.h"
 #include "FuzzSupport.h"
 #include "Probes.h"
 #include "ReferenceModel.h"
 #include "Scenario.h"
+#include "files/BitCountReader.h"
 
 namespace
 {

@@ -144,7 +144,7 @@ bool solveAsTheAnalyser(Int iNumber, const Int* piWeight, const Int* piPrice, In
   return solveKnapsack(iNumber, piWeight, piPrice, iCapacity, piDecision);
 }
 
-// The table alone, every bit held: what the solver was before the reduction.
+// The table alone, every bit held in one pass, without the steps before it.
 bool solveInOnePass(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
                     Int* piDecision)
 {
@@ -201,7 +201,7 @@ BenchInstance oneRatioInstance(Int iNumber, Int iMaxWeight, bool bOdd)
     cInstance.aiPrice.push_back(3 * cInstance.aiWeight.back() + (bOdd && k == iNumber / 2 ? 1 : 0));
     llWeight += cInstance.aiWeight.back();
   }
-  cInstance.iCapacity = static_cast<Int>(std::min<long long>(262144, llWeight / 3));
+  cInstance.iCapacity = static_cast<Int>(std::min<long long>(KNAPSACK_MAX_CAPACITY, llWeight / 3));
   return cInstance;
 }
 

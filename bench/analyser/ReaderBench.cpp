@@ -16,9 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "BitCountReader.h"
 #include "DRAVAnalyser.h"
 #include "DRAVParameters.h"
+#include "files/BitCountReader.h"
 
 namespace
 {

@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "BitCountReader.h"
 #include "Expectations.h"
+#include "files/BitCountReader.h"
 
 namespace
 {

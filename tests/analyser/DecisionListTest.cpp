@@ -1,7 +1,9 @@
 // Decision list files as the run leaves them: a new list replaces the earlier
 // one only once it is complete, a link keeps pointing where it did, a FIFO or
 // a device is written directly (a FIFO whose reader leaves ends the run as a
-// full disk would), and a failed run leaves every file as it was.
+// full disk would), a failed run leaves every file as it was, a list that
+// cannot be written ends the run with 248 after the lists before it, and an
+// empty list is written all the same.
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "DeviceNodes.h"
 #include "Expectations.h"
 #include "ListFixtures.h"
 
@@ -44,6 +47,15 @@ void writeWithMode(const TempFolder& rcFolder, const std::string& strName,
   {
     throw std::runtime_error("cannot set the mode of " + strName);
   }
+}
+
+// The configuration of threeLayersDroppingFrame0() with layer 2's list named
+// strListOfLayer2.
+std::string configWithList(const std::string& strListOfLayer2)
+{
+  std::string strConfig = configText(threeLayersDroppingFrame0());
+  strConfig.replace(strConfig.find(decisionsName(2)), decisionsName(2).size(), strListOfLayer2);
+  return strConfig;
 }
 
 // The user that runs the program where the test runs as the superuser.
@@ -369,5 +381,60 @@ TEST(DecisionList, ShippedExampleIsNotRefused)
   EXPECT_TRUE(cFolder.exists("l1_decisions.txt"));
   EXPECT_TRUE(cFolder.exists("l2_decisions.txt"));
   EXPECT_FALSE(cFolder.exists("l0_decisions.txt"));
+}
+
+TEST(DecisionList, UnwritableListEndsTheRunWith248AndKeepsTheEarlierLists)
+{
+  const struct
+  {
+    const char* pcList;
+    const char* pcStep; ///< as the detail line on standard error names it
+    int         iErrno;
+    bool        bFullDevice; ///< pcList names a full device of the test's own
+  } acCases[] = {
+      {"no_such_folder/l2.txt", "open", ENOENT, false},
+      {"full", "write", ENOSPC, true},
+      {".", "open", EISDIR, false},
+  };
+  std::string strSkipped;
+  for (const auto& rcCase : acCases)
+  {
+    SCOPED_TRACE(rcCase.pcList);
+    TempFolder        cFolder;
+    const std::string strUnusable =
+        rcCase.bFullDevice ? makeDeviceNode(cFolder.file(rcCase.pcList), DeviceNode::FULL) : "";
+    if (!strUnusable.empty())
+    {
+      strSkipped = strUnusable;
+      continue;
+    }
+    writeScenario(cFolder, threeLayersDroppingFrame0());
+    cFolder.write("cfg.txt", configWithList(rcCase.pcList));
+    const RunResult   cResult = runAnalyser(cFolder, {"cfg.txt"});
+    const std::string strListError = LIST_ERROR;
+    EXPECT_EQ(cResult.strOut.substr(cResult.strOut.size() - strListError.size()), strListError);
+    expectExit(cResult, 248, listDetail(rcCase.pcStep, 2, rcCase.pcList, rcCase.iErrno));
+    EXPECT_EQ(cFolder.read(decisionsName(1)), "0\n");
+    EXPECT_TRUE(!rcCase.bFullDevice || isDeviceNode(cFolder.file(rcCase.pcList), DeviceNode::FULL))
+        << "the full device is one still";
+  }
+  if (!strSkipped.empty())
+  {
+    GTEST_SKIP() << "the other rows passed; the row of the full device: " << strSkipped;
+  }
+}
+
+TEST(DecisionList, EmptyListIsStillCreatedAndAnOldOneEmptied)
+{
+  TempFolder cFolder;
+  // Layer 1 keeps prediction everywhere: its extra bits exceed what it saves.
+  writeScenario(cFolder, {"2",
+                          "2",
+                          "2",
+                          {layerFromPairs("1.0", "1", {{100, 100}}),
+                           layerFromPairs("1.0", "2", {{50, 400}, {10, 10}})}});
+  cFolder.write(decisionsName(1), "stale\n");
+  expectExit(runAnalyser(cFolder, {"cfg.txt"}), 0);
+  EXPECT_EQ(cFolder.read(decisionsName(1)), "");
 }
 } // namespace

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "Expectations.h"
-#include "FileReplacement.h"
 #include "ListFixtures.h"
+#include "files/FileReplacement.h"
 
 extern "C" ssize_t __real_write(int iFile, const void* pvData, size_t uiSize);
 extern "C" ssize_t __wrap_write(int iFile, const void* pvData, size_t uiSize);

@@ -70,7 +70,7 @@ TEST(KnapsackOutOfMemory, SaysWhatItCouldNotHave)
                              "65536 candidates at capacity 64000\n");
   std::smatch       cMatch;
   const std::string strFirstLine = cResult.strErr.substr(0, cResult.strErr.find('\n') + 1);
-  GTEST_ASSERT_TRUE(std::regex_match(strFirstLine, cMatch, cDetail)) << cResult.strErr;
+  ASSERT_TRUE(std::regex_match(strFirstLine, cMatch, cDetail)) << cResult.strErr;
   // What failed is far beyond the program's own tables: the decision bits.
   EXPECT_GT(std::stoull(cMatch[1].str()), 16 * MIB) << cResult.strErr;
   EXPECT_FALSE(cFolder.exists(decisionsName(1)));

@@ -273,10 +273,10 @@ TEST(KnapsackWays, EachItemSaysHowItWasDecided)
     std::vector<int>         aiAsked(iNumber, -1);
     std::vector<int>         aiNotAsked(iNumber, -1);
     std::vector<KnapsackWay> aeWay(iNumber);
-    GTEST_ASSERT_TRUE(solveKnapsack(iNumber, cInstance.aiWeight.data(), cInstance.aiPrice.data(),
-                                    cInstance.iCapacity, aiAsked.data(), nullptr, aeWay.data()));
-    GTEST_ASSERT_TRUE(solveKnapsack(iNumber, cInstance.aiWeight.data(), cInstance.aiPrice.data(),
-                                    cInstance.iCapacity, aiNotAsked.data()));
+    ASSERT_TRUE(solveKnapsack(iNumber, cInstance.aiWeight.data(), cInstance.aiPrice.data(),
+                              cInstance.iCapacity, aiAsked.data(), nullptr, aeWay.data()));
+    ASSERT_TRUE(solveKnapsack(iNumber, cInstance.aiWeight.data(), cInstance.aiPrice.data(),
+                              cInstance.iCapacity, aiNotAsked.data()));
     ASSERT_EQ(aiAsked, aiNotAsked) << "round " << iRound;
     for (int k = 0; k < iNumber; k++)
     {
@@ -419,7 +419,7 @@ TEST(KnapsackPaths, LayersOfEveryPathAgreeWithTheReferenceModel)
   {
     const Scenario cScenario = layerOfCandidates(raItems, 2000, 2500);
     const ModelRun cModel = modelOfScenario(cScenario);
-    GTEST_ASSERT_TRUE(cModel.bOK) << cModel.strOut;
+    ASSERT_TRUE(cModel.bOK) << cModel.strOut;
     TempFolder cFolder;
     writeScenario(cFolder, cScenario);
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});

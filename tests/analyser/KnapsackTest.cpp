@@ -1,10 +1,8 @@
 // The knapsack solver against listed instances, an exhaustive search and the
-// full-table reference: the table alone, the reduction that fixes items
-// before it, and every row update the processor runs.
+// full-table reference: the table alone and the reduction that fixes items
+// before it.
 #include <algorithm>
-#include <climits>
 #include <cstdint>
-#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,10 +10,8 @@
 #include "Expectations.h"
 #include "FullTableKnapsack.h"
 #include "KnapsackCases.h"
-#include "RowUpdateComparison.h"
 #include "knapsack/Knapsack.h"
 #include "knapsack/Reduction.h"
-#include "knapsack/RowUpdate.h"
 #include "knapsack/SolverTesting.h"
 
 namespace
@@ -35,17 +31,14 @@ std::vector<int> solve(const Instance& rcInstance, int iBlockItems = 0)
 }
 
 // The table alone, in blocks of one item or a few, with the rows kept in
-// groups of blocks (no budget for all of them); or each other step first,
-// wherever it applies.
+// groups of blocks (no budget for all of them); or the reduction first,
+// wherever it applies, also with the rows in groups.
 const KnapsackSettings GROUPS_OF_SINGLE_ITEMS =
     settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, 1);
 const KnapsackSettings GROUPS_OF_THREE_ITEMS =
     settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, 3);
 const KnapsackSettings REDUCED_FIRST = settings(STEP_ALWAYS, STEP_NEVER, STEP_NEVER);
 const KnapsackSettings REDUCED_IN_GROUPS = settings(STEP_ALWAYS, STEP_NEVER, STEP_NEVER, 0, 0, 2);
-const KnapsackSettings IDENTICAL_ITEMS_FIRST = settings(STEP_NEVER, STEP_ALWAYS, STEP_NEVER);
-const KnapsackSettings SUBSET_SUM_WHERE_ONE_RATIO = settings(STEP_NEVER, STEP_NEVER, STEP_ALWAYS);
-const KnapsackSettings EVERY_STEP = settings(STEP_ALWAYS, STEP_ALWAYS, STEP_ALWAYS);
 
 TEST(Knapsack, ListedInstances)
 {
@@ -326,8 +319,7 @@ TEST(KnapsackReduction, FixedChoicesAreThoseOfEveryBestSet)
     for (size_t k = 0; k < cInstance.aiWeight.size(); k++)
     {
       const int iChoice = cReduced.aiDecision[k];
-      GTEST_ASSERT_TRUE(iChoice == 0 || iChoice == 1 || iChoice == KNAPSACK_OPEN)
-          << "round " << iRound;
+      ASSERT_TRUE(iChoice == 0 || iChoice == 1 || iChoice == KNAPSACK_OPEN) << "round " << iRound;
       if (iChoice == KNAPSACK_OPEN)
       {
         continue;
@@ -346,134 +338,5 @@ TEST(KnapsackReduction, FixedChoicesAreThoseOfEveryBestSet)
         << "round " << iRound;
   }
   EXPECT_GT(iFixed, 4000) << "the reduction hardly fixes anything";
-}
-
-// Larger instances rich in ties, through the whole solver with each row
-// update this processor runs, against the full-table reference: reduced
-// first (also as solveKnapsack does it), and the table alone with rows kept
-// in groups of blocks.
-TEST(Knapsack, EveryRowUpdateThroughTheWholeSolverMatchesReference)
-{
-  std::mt19937          cGenerator(29);
-  std::vector<Instance> acInstances;
-  for (int iRound = 0; iRound < 40; iRound++)
-  {
-    acInstances.push_back(iRound % 2 == 0 ? tiedInstance(cGenerator, 300, 40, 6000)
-                                          : randomInstance(cGenerator, 300, 60, 60, 6000));
-  }
-  // Large enough that solveKnapsack reduces too: 4,000 items of two ratios
-  // at capacity 5,000; the better ones are fixed in, the break falls among
-  // the others, which stay in the core.
-  acInstances.push_back(tiedInstance(cGenerator, 1, 1, 0));
-  acInstances.back().aiWeight.assign(4000, 7);
-  acInstances.back().aiPrice.assign(4000, 9);
-  for (int k = 0; k < 4000; k += 7)
-  {
-    acInstances.back().aiPrice[k] = 14;
-  }
-  acInstances.back().iCapacity = 5000;
-  Instance cVaried = randomInstance(cGenerator, 1, 1, 1, 0);
-  for (int k = 0; k < 3000; k++)
-  {
-    cVaried.aiWeight.push_back(std::uniform_int_distribution<int>(1, 9)(cGenerator));
-    cVaried.aiPrice.push_back(std::uniform_int_distribution<int>(1, 9)(cGenerator));
-  }
-  cVaried.iCapacity = 4000;
-  acInstances.push_back(cVaried);
-
-  for (int iUpdate = 0; iUpdate < g_iRowUpdates; iUpdate++)
-  {
-    const RowUpdateEntry& rcUpdate = g_acRowUpdates[iUpdate];
-    if (!rcUpdate.pfRuns())
-    {
-      std::cout << "[  SKIPPED ] row update " << rcUpdate.pcName << ": not on this processor\n";
-      continue;
-    }
-    const KnapsackSettings cPaying =
-        settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, KNAPSACK_BIT_BYTES,
-                 KNAPSACK_KEPT_BYTES, 0, rcUpdate.pfUpdate);
-    const KnapsackSettings cGroups =
-        settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 4000, 0, 0, rcUpdate.pfUpdate);
-    for (size_t i = 0; i < acInstances.size(); i++)
-    {
-      const Instance&        rcInstance = acInstances[i];
-      const std::vector<int> aiExpected = solveByReference(rcInstance);
-      std::vector<int>       aiDecision(rcInstance.aiWeight.size(), -1);
-      GTEST_ASSERT_TRUE(solveKnapsackWithRowUpdate(
-          rcUpdate.pfUpdate, static_cast<int>(rcInstance.aiWeight.size()),
-          rcInstance.aiWeight.data(), rcInstance.aiPrice.data(), rcInstance.iCapacity,
-          aiDecision.data()));
-      ASSERT_EQ(aiDecision, aiExpected) << rcUpdate.pcName << ", instance " << i;
-      ASSERT_EQ(solveWith(cPaying, rcInstance), aiExpected)
-          << rcUpdate.pcName << ", instance " << i;
-      ASSERT_EQ(solveWith(cGroups, rcInstance), aiExpected)
-          << rcUpdate.pcName << ", instance " << i << ", groups of blocks";
-    }
-  }
-}
-
-#ifdef DRAV_KNAPSACK_X86_ROWS
-TEST(KnapsackRow, Avx2UpdateMatchesPortableOne)
-{
-  if (!__builtin_cpu_supports("avx2"))
-  {
-    GTEST_SKIP() << "no AVX2 on this processor: the AVX2 row update is not compared";
-  }
-  expectSameAsPortableUpdate(updateRowAvx2);
-}
-
-TEST(KnapsackRow, Avx512UpdateMatchesPortableOne)
-{
-  if (!__builtin_cpu_supports("avx512f"))
-  {
-    GTEST_SKIP() << "no AVX-512 on this processor: the AVX-512 row update is not compared";
-  }
-  expectSameAsPortableUpdate(updateRowAvx512);
-}
-#endif
-
-// Several items in one sweep leave the row and the bits as whole-row updates
-// one after the other do, with the same fills above each item's start.
-TEST(KnapsackSweep, SweptItemsMatchOneUpdateAfterAnother)
-{
-  std::mt19937 cGenerator(19);
-  for (int iRound = 0; iRound < 400; iRound++)
-  {
-    const int        iItems = std::uniform_int_distribution<int>(1, SWEEP_ITEMS)(cGenerator);
-    const size_t     uiCells = 8 * std::uniform_int_distribution<size_t>(1, 1500)(cGenerator);
-    const int        iMaxWeight = iRound % 2 == 0 ? 40 : static_cast<int>(uiCells);
-    std::vector<int> aiRow(uiCells);
-    fillRow(cGenerator, aiRow);
-    // Each item ends no lower than the one before; it may start anywhere below.
-    std::vector<SweepItem>                  acItems;
-    std::vector<std::vector<unsigned char>> aaucBits;
-    size_t uiEnd = 8 * std::uniform_int_distribution<size_t>(1, uiCells / 8)(cGenerator);
-    size_t uiFillFrom = uiEnd;
-    for (int j = 0; j < iItems; j++)
-    {
-      uiFillFrom = uiEnd;
-      uiEnd = 8 * std::uniform_int_distribution<size_t>(uiEnd / 8, uiCells / 8)(cGenerator);
-      const size_t uiBegin =
-          8 * std::uniform_int_distribution<size_t>(0, uiEnd / 8 - 1)(cGenerator);
-      aaucBits.emplace_back((uiEnd - uiBegin) / 8, 0x77);
-      acItems.push_back({std::uniform_int_distribution<int>(0, iMaxWeight)(cGenerator),
-                         std::uniform_int_distribution<int>(0, 20)(cGenerator), uiBegin, uiEnd,
-                         uiFillFrom, nullptr});
-    }
-    std::vector<int>                        aiSwept = aiRow;
-    std::vector<std::vector<unsigned char>> aaucSwept = aaucBits;
-    for (int j = 0; j < iItems; j++)
-    {
-      const SweepItem& rcItem = acItems[j];
-      std::fill(aiRow.begin() + static_cast<long>(rcItem.uiFillFrom),
-                aiRow.begin() + static_cast<long>(rcItem.uiEnd), aiRow[rcItem.uiFillFrom - 1]);
-      updateRowPortable(aiRow.data(), rcItem.uiBegin, rcItem.uiEnd, rcItem.iWeight, rcItem.iPrice,
-                        aaucBits[j].data());
-      acItems[j].pucBits = aaucSwept[j].data();
-    }
-    sweepItems(selectRowUpdate(), aiSwept.data(), acItems.data(), iItems);
-    ASSERT_EQ(aiSwept, aiRow) << "round " << iRound;
-    ASSERT_EQ(aaucSwept, aaucBits) << "round " << iRound;
-  }
 }
 } // namespace

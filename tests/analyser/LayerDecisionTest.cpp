@@ -7,7 +7,7 @@
 #include "GeneratedScenarios.h"
 #include "LoadedScenario.h"
 #include "ModelOfScenario.h"
-#include "PictureRule.h"
+#include "decision/PictureRule.h"
 
 namespace
 {

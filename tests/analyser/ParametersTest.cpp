@@ -5,8 +5,8 @@
 
 #include "DRAVParameters.h"
 #include "Expectations.h"
-#include "FileLabel.h"
 #include "Probes.h"
+#include "files/FileLabel.h"
 
 namespace
 {

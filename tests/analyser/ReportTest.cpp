@@ -1,4 +1,4 @@
-// Decision lists and reports: where they cannot be written, the run fails.
+// Reports: where one cannot be written, the run fails and says why.
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -10,79 +10,6 @@
 
 namespace
 {
-// Three layers whose layers 1 and 2 each drop prediction at frame index 0.
-Scenario threeLayers()
-{
-  return {"3",
-          "2",
-          "2",
-          {layerFromPairs("1.0", "1", {{100, 100}}),
-           layerFromPairs("1.0", "2", {{50, 40}, {10, 10}}),
-           layerFromPairs("1.0", "2", {{50, 40}, {10, 10}})}};
-}
-
-std::string configWithList(const std::string& strListOfLayer2)
-{
-  std::string strConfig = configText(threeLayers());
-  strConfig.replace(strConfig.find(decisionsName(2)), decisionsName(2).size(), strListOfLayer2);
-  return strConfig;
-}
-
-TEST(DecisionList, UnwritableListEndsTheRunWith248AndKeepsTheEarlierLists)
-{
-  const struct
-  {
-    const char* pcList;
-    const char* pcStep; ///< as the detail line on standard error names it
-    int         iErrno;
-    bool        bFullDevice; ///< pcList names a full device of the test's own
-  } acCases[] = {
-      {"no_such_folder/l2.txt", "open", ENOENT, false},
-      {"full", "write", ENOSPC, true},
-      {".", "open", EISDIR, false},
-  };
-  std::string strSkipped;
-  for (const auto& rcCase : acCases)
-  {
-    SCOPED_TRACE(rcCase.pcList);
-    TempFolder        cFolder;
-    const std::string strUnusable =
-        rcCase.bFullDevice ? makeDeviceNode(cFolder.file(rcCase.pcList), DeviceNode::FULL) : "";
-    if (!strUnusable.empty())
-    {
-      strSkipped = strUnusable;
-      continue;
-    }
-    writeScenario(cFolder, threeLayers());
-    cFolder.write("cfg.txt", configWithList(rcCase.pcList));
-    const RunResult   cResult = runAnalyser(cFolder, {"cfg.txt"});
-    const std::string strListError = LIST_ERROR;
-    EXPECT_EQ(cResult.strOut.substr(cResult.strOut.size() - strListError.size()), strListError);
-    expectExit(cResult, 248, listDetail(rcCase.pcStep, 2, rcCase.pcList, rcCase.iErrno));
-    EXPECT_EQ(cFolder.read(decisionsName(1)), "0\n");
-    EXPECT_TRUE(!rcCase.bFullDevice || isDeviceNode(cFolder.file(rcCase.pcList), DeviceNode::FULL))
-        << "the full device is one still";
-  }
-  if (!strSkipped.empty())
-  {
-    GTEST_SKIP() << "the other rows passed; the row of the full device: " << strSkipped;
-  }
-}
-
-TEST(DecisionList, EmptyListIsStillCreatedAndAnOldOneEmptied)
-{
-  TempFolder cFolder;
-  // Layer 1 keeps prediction everywhere: its extra bits exceed what it saves.
-  writeScenario(cFolder, {"2",
-                          "2",
-                          "2",
-                          {layerFromPairs("1.0", "1", {{100, 100}}),
-                           layerFromPairs("1.0", "2", {{50, 400}, {10, 10}})}});
-  cFolder.write(decisionsName(1), "stale\n");
-  expectExit(runAnalyser(cFolder, {"cfg.txt"}), 0);
-  EXPECT_EQ(cFolder.read(decisionsName(1)), "");
-}
-
 // The run fails at the first report (release status 251, debug abort) and
 // says why on standard error, in both builds before the assertion report.
 TEST(Output, ReportThatCannotBeWrittenFailsTheRunAndSaysWhy)
@@ -92,7 +19,7 @@ TEST(Output, ReportThatCannotBeWrittenFailsTheRunAndSaysWhy)
   {
     SCOPED_TRACE("standard output closed");
     TempFolder cFolder;
-    writeScenario(cFolder, threeLayers());
+    writeScenario(cFolder, threeLayersDroppingFrame0());
     RunHooks cClosed;
     cClosed.fInChild = [] { close(STDOUT_FILENO); };
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, "", ChildLimit{}, cClosed);
@@ -106,7 +33,7 @@ TEST(Output, ReportThatCannotBeWrittenFailsTheRunAndSaysWhy)
   {
     GTEST_SKIP() << "standard output closed passed; on a full device: " << strUnusable;
   }
-  writeScenario(cFolder, threeLayers());
+  writeScenario(cFolder, threeLayersDroppingFrame0());
   const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, cFolder.file("full"));
   expectFailedCheck(cResult, 251, strDetail + strerror(ENOSPC) + "\n");
   EXPECT_FALSE(cFolder.exists(decisionsName(1))) << "the layer whose report was lost has no list";

@@ -179,8 +179,8 @@ inline void expectSolverSameAsFullTable(RowUpdate pfUpdate)
     std::vector<int> aiExpected(iNumber, -1);
     std::vector<int> aiDecision(iNumber, -1);
     fullTableKnapsack(iNumber, aiWeight.data(), aiPrice.data(), iCapacity, aiExpected.data());
-    GTEST_ASSERT_TRUE(solveKnapsackWithRowUpdate(pfUpdate, iNumber, aiWeight.data(), aiPrice.data(),
-                                                 iCapacity, aiDecision.data()));
+    ASSERT_TRUE(solveKnapsackWithRowUpdate(pfUpdate, iNumber, aiWeight.data(), aiPrice.data(),
+                                           iCapacity, aiDecision.data()));
     ASSERT_EQ(aiDecision, aiExpected)
         << "round " << iRound << ": " << iNumber << " items, capacity " << iCapacity;
   }

@@ -113,7 +113,7 @@ TEST(InspectTable, ACandidateThatABoundFixesSaysSo)
                                             {243409, 363409},
                                             {243409, 333409},
                                             {243409, 323409}})}};
-  TempFolder cFolder;
+  TempFolder     cFolder;
   writeScenario(cFolder, cScenario);
   const RunResult cResult = runInspect(cFolder, {"cfg.txt"});
   expectExit(cResult, 0);
@@ -231,7 +231,7 @@ TEST(InspectTable, GeneratedScenariosAgreeWithTheReferenceModelAndTheLists)
           {
             expectPictureRow(acRows[uiRow++], rcModel, uiLayer, i);
           }
-          GTEST_ASSERT_TRUE(uiRow < acRows.size());
+          ASSERT_TRUE(uiRow < acRows.size());
           expectSummaryRow(acRows[uiRow++], rcModel, uiLayer);
         }
         EXPECT_EQ(uiRow, acRows.size());

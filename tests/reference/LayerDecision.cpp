@@ -37,10 +37,10 @@ struct Layer
 };
 
 // Step 5: decides the clear cases, lists the candidates and returns the
-// budget left when every candidate keeps prediction.
+// capacity: the budget left when every candidate keeps prediction.
 long long walk(const Layer& rcLayer, int32_t iBudget, Instance& rcInstance)
 {
-  long long llLeft = iBudget;
+  long long llCapacity = iBudget;
   for (uint32_t i = 0; i < rcLayer.uiFrameNum; i += rcLayer.uiHighStep)
   {
     const BitPair&  rOwn = rcLayer.raPairs[i];
@@ -48,39 +48,39 @@ long long walk(const Layer& rcLayer, int32_t iBudget, Instance& rcInstance)
     const long long llDelta = static_cast<long long>(rOwn.second) - rOwn.first;
     if (i % rcLayer.uiLowStep != 0)
     {
-      llLeft -= rOwn.first;
+      llCapacity -= rOwn.first;
     }
     else if (llDelta <= 0)
     {
       rcLayer.raiDecision[i] = 1;
-      llLeft -= static_cast<long long>(rOwn.second) + rLower.first;
+      llCapacity -= static_cast<long long>(rOwn.second) + rLower.first;
     }
     else if (llDelta < rLower.second)
     {
       rcInstance.auiFrame.push_back(i);
       rcInstance.aiWeight.push_back(static_cast<int32_t>(llDelta));
       rcInstance.aiPrice.push_back(static_cast<int32_t>(rLower.second - llDelta));
-      llLeft -= static_cast<long long>(rOwn.first) + rLower.first;
+      llCapacity -= static_cast<long long>(rOwn.first) + rLower.first;
     }
     else
     {
       rcLayer.raiDecision[i] = 0;
-      llLeft -= static_cast<long long>(rOwn.first) + rLower.first;
+      llCapacity -= static_cast<long long>(rOwn.first) + rLower.first;
     }
   }
-  return llLeft;
+  return llCapacity;
 }
 
-// Step 7: budget, weights and prices halved together, rounded down, until
-// the budget is at most 262144.
-void scale(long long llLeft, Instance& rcInstance)
+// Step 7: capacity, weights and prices halved together, rounded down, until
+// the capacity is at most 262144.
+void scale(long long llCapacity, Instance& rcInstance)
 {
-  while (llLeft > LARGEST_CAPACITY)
+  while (llCapacity > LARGEST_CAPACITY)
   {
-    llLeft /= 2;
+    llCapacity /= 2;
     rcInstance.iShift++;
   }
-  rcInstance.iCapacity = static_cast<int32_t>(llLeft);
+  rcInstance.iCapacity = static_cast<int32_t>(llCapacity);
   for (size_t k = 0; k < rcInstance.aiWeight.size(); k++)
   {
     rcInstance.aiWeight[k] /= 1 << rcInstance.iShift;
@@ -183,15 +183,15 @@ LayerOutcome decideLayer(const Settings& rcSettings, Tables& rcTables, uint32_t 
   }
   Instance& rcInstance = cOutcome.cInstance;
   cOutcome.iBudget = static_cast<int32_t>(dBudget);
-  long long llLeft = walk(cLayer, cOutcome.iBudget, rcInstance);
-  cOutcome.bTooTight = llLeft < 0;
-  if (llLeft < 0)
+  long long llCapacity = walk(cLayer, cOutcome.iBudget, rcInstance);
+  cOutcome.bTooTight = llCapacity < 0;
+  if (llCapacity < 0)
   {
     cOutcome.strOut +=
         "\n Warning : The constrain is too tight on layer " + std::to_string(uiLayer) + "\n";
-    llLeft = 0;
+    llCapacity = 0;
   }
-  scale(llLeft, rcInstance);
+  scale(llCapacity, rcInstance);
   if (!fitsInt(static_cast<double>(priceSum(rcInstance))))
   {
     cOutcome.strOut += refusal("bit sums are", uiLayer);

@@ -6,7 +6,7 @@
 //   samplediff_cases SAMPLEDIFF SCRATCH_DIR "case name"   runs one case (exit 0, 1, or 77: skipped)
 //   samplediff_cases --list                               prints the case names
 //
-// CMake registers one CTest test per `.name = "..."` line below, so keep each on its own line.
+// CMake registers one CTest test per name that --list prints, after each build of the driver.
 
 #ifndef _WIN32
 #define _XOPEN_SOURCE 700 // fork, dup2, realpath, setrlimit, mkfifo, nanosleep

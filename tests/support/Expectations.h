@@ -71,7 +71,7 @@ inline void forEachGeneratedScenario(
     SCOPED_TRACE("generated scenario " + std::to_string(iScenario++) + ":\n" +
                  configText(rcScenario));
     const ModelRun cModel = modelOfScenario(rcScenario);
-    GTEST_ASSERT_TRUE(cModel.bOK) << cModel.strOut;
+    ASSERT_TRUE(cModel.bOK) << cModel.strOut;
     TempFolder cFolder;
     writeScenario(cFolder, rcScenario);
     fCheck(rcScenario, cModel, cFolder);

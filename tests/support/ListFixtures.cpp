@@ -27,6 +27,16 @@ std::string listRefused(int iLine, const std::string& strRole, const std::string
                                  "\": writing the list would " + pcEffect + " it");
 }
 
+Scenario threeLayersDroppingFrame0()
+{
+  return {"3",
+          "2",
+          "2",
+          {layerFromPairs("1.0", "1", {{100, 100}}),
+           layerFromPairs("1.0", "2", {{50, 40}, {10, 10}}),
+           layerFromPairs("1.0", "2", {{50, 40}, {10, 10}})}};
+}
+
 Scenario everyPictureDropped(int iFrames)
 {
   const std::vector<std::pair<long long, long long>> aPairs(static_cast<size_t>(iFrames), {10, 10});

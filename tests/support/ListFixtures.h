@@ -27,6 +27,10 @@ std::string alsoIs(int iLayer, const std::string& strList, const std::string& st
 std::string listRefused(int iLine, const std::string& strRole, const std::string& strName,
                         const char* pcEffect);
 
+// Three layers whose layers 1 and 2 each drop prediction at frame index 0:
+// both lists hold the line 0.
+Scenario threeLayersDroppingFrame0();
+
 // Both layers at the input rate and every picture free to drop: layer 1's
 // list holds every index below the frame count, one line each.
 Scenario    everyPictureDropped(int iFrames);

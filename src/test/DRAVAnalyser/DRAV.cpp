@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "Checks.h"
 #include "DRAVAnalyser.h"
 #include "DRAVParameters.h"
 

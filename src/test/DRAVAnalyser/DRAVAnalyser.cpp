@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "Checks.h"
+
 DRAVAnalyser::DRAVAnalyser()
     : m_pcDRAVParameters(nullptr), m_aaaiFrameBits(nullptr), m_aaiDRAVDecision(nullptr),
       m_aiTotalBits(nullptr)
@@ -59,4 +61,13 @@ ErrVal DRAVAnalyser::go()
     CHECK_OK(nDumped);
   }
   return Err::m_nOK;
+}
+
+UInt DRAVAnalyser::xFrameStep(int iLayer)
+{
+  const UInt uiStep =
+      m_pcDRAVParameters->getInFps() / m_pcDRAVParameters->getLayerParameter(iLayer)->m_uiFps;
+  // The checks of the settings make every rate divide the input rate.
+  ASSERT_TRUE(uiStep >= 1);
+  return uiStep;
 }

@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
-#include "Checks.h"
 #include "DRAVParameters.h"
+#include "Err.h"
 #include "Fault.h"
-#include "LayerDecision.h"
 #include "Types.h"
+#include "decision/LayerDecision.h"
 
 struct BitCountFile;
 
@@ -55,10 +55,10 @@ protected:
 
   // ----- one enhancement layer: decision, knapsack, report, decision list
   ErrVal xProcessLayer(int iLayer); ///< decides, reports and carries the layer forward
-  /// Chooses the candidates of largest total price whose weights fit iBagCubage;
-  /// peWay, when given, receives how the knapsack decided each of them.
-  ErrVal xProcessKnapsack(int iNumber, int* piWeight, int* piPrice, int iBagCubage,
-                          int* piDecision, KnapsackWay* peWay = nullptr);
+  /// Chooses the candidates of largest total price whose weights fit iBagCubage,
+  /// the capacity; peWay, when given, receives how the knapsack decided each of them.
+  ErrVal xProcessKnapsack(int iNumber, int* piWeight, int* piPrice, int iBagCubage, int* piDecision,
+                          KnapsackWay* peWay = nullptr);
   ErrVal xPrintLayer(int iLayer); ///< the layer's report on standard output
   ErrVal xDumpLayer(int iLayer);  ///< the layer's decision list file
 
@@ -68,12 +68,13 @@ protected:
   /// ratio × anchor bits of the layer, refused when it leaves the Int range.
   ErrVal xToleranceBudget(int iLayer, Int& riBudget);
   /// Decides the shared pictures whose answer is clear, lists the candidates
-  /// and returns what is left of the budget when every candidate keeps prediction.
+  /// and returns the capacity before the halvings: what is left of the budget
+  /// when every candidate keeps prediction.
   long long xWalkPictures(int iLayer, LayerDecision& rcDecision);
   /// The halvings, the knapsack and its answer in the layer's decisions.
   ErrVal xChooseCandidates(int iLayer, LayerDecision& rcDecision);
-  /// Halves the room left, the weights and the prices until the room fits the
-  /// knapsack's largest capacity; refuses prices whose sum leaves the Int range.
+  /// Halves the capacity, the weights and the prices until the capacity is the
+  /// knapsack's largest or less; refuses prices whose sum leaves the Int range.
   ErrVal xScaleCandidates(int iLayer, LayerDecision& rcDecision);
   /// The report's sums over the layer's pictures as decided, refused beyond an Int.
   ErrVal xSumLayer(int iLayer, Int& riBitsWithMA, Int& riBitsWithoutMA);

@@ -8,12 +8,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "BitCountReader.h"
+#include "Checks.h"
 #include "DRAVAnalyser.h"
 #include "Diagnostics.h"
-#include "IntRange.h"
+#include "Limits.h"
 #include "TableAllocation.h"
-#include "TextExcerpt.h"
+#include "files/BitCountReader.h"
+#include "files/TextExcerpt.h"
 
 // One of a layer's two bit count files while it is read; its name, layer
 // and role make the messages on standard error.

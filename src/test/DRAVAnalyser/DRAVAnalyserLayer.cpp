@@ -1,17 +1,33 @@
 // Deciding one enhancement layer: classify its pictures, let the knapsack
-// choose among the candidates, report, and carry the entries forward.
+// choose among the candidates, report, and carry the entries forward; a
+// budget or a sum outside 32 bits is refused, here and in the report.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
+#include "Checks.h"
 #include "DRAVAnalyser.h"
+#include "Diagnostics.h"
+#include "Limits.h"
 #include "TableAllocation.h"
-#include "ToleranceBudget.h"
+#include "decision/ToleranceBudget.h"
+#include "knapsack/Knapsack.h"
 
 namespace
 {
-// Largest capacity the knapsack gets; budget, weights and prices are halved
-// together until the budget fits.
-const long long MAX_CAPACITY = 0x40000;
+// The budget's ratio × anchor bits before the rounding adds 0.5; a NaN
+// without the sign the processor gives it.
+std::string productText(double dBudget)
+{
+  if (std::isnan(dBudget))
+  {
+    return "nan";
+  }
+  char acText[64];
+  snprintf(acText, sizeof(acText), "%.0f", dBudget - 0.5);
+  return acText;
+}
 } // namespace
 
 ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
@@ -57,8 +73,8 @@ ErrVal DRAVAnalyser::xWeighPictures(int iLayer, LayerDecision& rcDecision)
   CHECK_TRUE(rcDecision.m_aiChosen != nullptr);
 
   RETURN_IF_NOT_OK(xToleranceBudget(iLayer, rcDecision.m_iBudget));
-  rcDecision.m_llLeft = xWalkPictures(iLayer, rcDecision);
-  rcDecision.m_bTooTight = rcDecision.m_llLeft < 0;
+  rcDecision.m_llUnscaledCapacity = xWalkPictures(iLayer, rcDecision);
+  rcDecision.m_bTooTight = rcDecision.m_llUnscaledCapacity < 0;
   return Err::m_nOK;
 }
 
@@ -71,11 +87,27 @@ ErrVal DRAVAnalyser::xToleranceBudget(int iLayer, Int& riBudget)
   return Err::m_nOK;
 }
 
+ErrVal DRAVAnalyser::xCheckBudget(double dBudget, int iLayer)
+{
+  if (fitsInt(dBudget))
+  {
+    return Err::m_nOK;
+  }
+  const PLAYERPARAMETERS pcLayer = m_pcDRAVParameters->getLayerParameter(iLayer);
+  reportDetail(
+      "%s: tolerable ratio %s of layer %d times its anchor bits %d gives a budget of %s, outside "
+      "the 32-bit range",
+      m_pcDRAVParameters->whereInConfig(pcLayer->m_acValues[RATIO_VALUE].m_uiLine).c_str(),
+      ratioText(pcLayer->m_fTolerableRatio).c_str(), iLayer, m_aiTotalBits[iLayer],
+      productText(dBudget).c_str());
+  return xRefuseOutOfRange("tolerance budget is", iLayer);
+}
+
 long long DRAVAnalyser::xWalkPictures(int iLayer, LayerDecision& rcDecision)
 {
-  // 64 bits: bit counts may be negative, so what is left can leave the Int
+  // 64 bits: bit counts may be negative, so the capacity can leave the Int
   // range either way before the scaling brings it back.
-  long long  llLeft = rcDecision.m_iBudget;
+  long long  llCapacity = rcDecision.m_iBudget;
   const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
   const Int  iLowStep = xFrameStep(iLayer - 1);
   const Int  iHighStep = xFrameStep(iLayer);
@@ -99,10 +131,10 @@ long long DRAVAnalyser::xWalkPictures(int iLayer, LayerDecision& rcDecision)
     {
       m_aaiDRAVDecision[iLayer][i] = eClass == PICTURE_FREE_TO_DROP ? 1 : 0;
     }
-    // A candidate counts as keeping prediction: the knapsack spends what is left.
-    llLeft -= pictureBits(bShared, eClass == PICTURE_FREE_TO_DROP, piPair, piLower).llWithMA;
+    // A candidate counts as keeping prediction: the knapsack spends the capacity.
+    llCapacity -= pictureBits(bShared, eClass == PICTURE_FREE_TO_DROP, piPair, piLower).llWithMA;
   }
-  return llLeft;
+  return llCapacity;
 }
 
 ErrVal DRAVAnalyser::xChooseCandidates(int iLayer, LayerDecision& rcDecision)
@@ -124,13 +156,13 @@ ErrVal DRAVAnalyser::xChooseCandidates(int iLayer, LayerDecision& rcDecision)
 
 ErrVal DRAVAnalyser::xScaleCandidates(int iLayer, LayerDecision& rcDecision)
 {
-  // A budget the walk used up leaves no room: every weight is at least 1,
-  // so every candidate keeps prediction.
-  long long llRoom = std::max(rcDecision.m_llLeft, 0LL);
+  // A budget the walk used up leaves a capacity of 0: every weight is at
+  // least 1, so every candidate keeps prediction.
+  long long llCapacity = std::max(rcDecision.m_llUnscaledCapacity, 0LL);
   Int       iShift = 0;
-  while (llRoom > MAX_CAPACITY)
+  while (llCapacity > KNAPSACK_MAX_CAPACITY)
   {
-    llRoom >>= 1;
+    llCapacity >>= 1;
     iShift++;
   }
   long long llPriceSum = 0;
@@ -143,7 +175,26 @@ ErrVal DRAVAnalyser::xScaleCandidates(int iLayer, LayerDecision& rcDecision)
   // The knapsack adds prices in 32 bits.
   RETURN_IF_NOT_OK(xCheckBitSum(llPriceSum, iLayer, "the knapsack's prices add up to"));
   rcDecision.m_iShift = iShift;
-  rcDecision.m_iCapacity = static_cast<Int>(llRoom);
+  rcDecision.m_iCapacity = static_cast<Int>(llCapacity);
+  return Err::m_nOK;
+}
+
+ErrVal DRAVAnalyser::xProcessKnapsack(int iNumber, int* piWeight, int* piPrice, int iBagCubage,
+                                      int* piDecision, KnapsackWay* peWay)
+{
+  ASSERT_TRUE(iNumber >= 1);
+  ASSERT_TRUE(iBagCubage >= 0);
+  size_t     uiMissingBytes = 0;
+  const bool bSolved =
+      solveKnapsack(iNumber, piWeight, piPrice, iBagCubage, piDecision, &uiMissingBytes, peWay);
+  if (!bSolved)
+  {
+    char acWhat[96];
+    snprintf(acWhat, sizeof(acWhat), "the knapsack of %d candidates at capacity %d", iNumber,
+             iBagCubage);
+    reportOutOfMemory(acWhat, uiMissingBytes);
+  }
+  CHECK_TRUE(bSolved);
   return Err::m_nOK;
 }
 
@@ -171,4 +222,22 @@ ErrVal DRAVAnalyser::carryForward(int iLayer)
     piPair[1] = static_cast<Int>(cBits.llWithoutMA);
   }
   return Err::m_nOK;
+}
+
+ErrVal DRAVAnalyser::xCheckBitSum(long long llSum, int iLayer, const char* pcWhat, Int iFrame)
+{
+  if (fitsInt(static_cast<double>(llSum)))
+  {
+    return Err::m_nOK;
+  }
+  const std::string strAt = iFrame < 0 ? "" : ", frame index " + std::to_string(iFrame);
+  reportDetail("layer %d%s: %s %lld, outside the 32-bit range", iLayer, strAt.c_str(), pcWhat,
+               llSum);
+  return xRefuseOutOfRange("bit sums are", iLayer);
+}
+
+ErrVal DRAVAnalyser::xRefuseOutOfRange(const char* pcWhat, int iLayer)
+{
+  return m_cFault.set(CAUSE_REFUSED, std::string("\n Error : The ") + pcWhat +
+                                         " out of range on layer " + std::to_string(iLayer) + "\n");
 }

@@ -5,9 +5,10 @@
 #include <new>
 #include <string>
 
+#include "Checks.h"
 #include "DRAVAnalyser.h"
 #include "Diagnostics.h"
-#include "FileReplacement.h"
+#include "files/FileReplacement.h"
 
 namespace
 {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Checks.h"
 #include "DRAVAnalyser.h"
 #include "Diagnostics.h"
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <new>
 
+#include "Checks.h"
 #include "Diagnostics.h"
-#include "FileLabel.h"
-#include "IntRange.h"
 #include "Limits.h"
-#include "TextExcerpt.h"
+#include "files/FileLabel.h"
+#include "files/TextExcerpt.h"
 
 namespace
 {

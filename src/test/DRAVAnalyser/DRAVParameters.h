@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Checks.h"
+#include "Err.h"
 #include "Fault.h"
 #include "Types.h"
 
@@ -72,7 +72,6 @@ public:
   UInt               getLayerNum() { return m_uiLayerNum; }
   UInt               getInFps() { return m_uiInFps; }
   const ConfigValue& getHeaderValue(HeaderValue eValue) { return m_acHeaderValues[eValue]; }
-  const std::string& getConfigFile() { return m_strConfigFile; } ///< as named, "" before reading
   /// "config file "NAME", line N", where messages about that line begin.
   std::string whereInConfig(UInt uiLine);
 

@@ -8,9 +8,9 @@
 
 #include "DRAVParameters.h"
 #include "Diagnostics.h"
-#include "FileIdentity.h"
 #include "Limits.h"
-#include "TextExcerpt.h"
+#include "files/FileIdentity.h"
+#include "files/TextExcerpt.h"
 
 namespace
 {

@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "Checks.h"
 #include "Diagnostics.h"
-#include "LayerDecision.h"
+#include "decision/LayerDecision.h"
 
 namespace
 {
@@ -49,12 +50,12 @@ void writeSummaryRow(FILE* pTable, DRAVAnalyser& rcAnalyser, DRAVParameters& rcP
 {
   const PLAYERPARAMETERS pcLayer = rcParameters.getLayerParameter(iLayer);
   const Int              iAnchorBits = rcAnalyser.getTotalBits(iLayer);
-  fprintf(pTable, "%d\tall%s\t%s\t%u\t%d\t%d\t%d\t%d\t%d\t%.2f\t%d\t%.2f\t%d\t-\n", iLayer, NO_PICTURE,
-          ratioText(pcLayer->m_fTolerableRatio).c_str(), pcLayer->m_acValues[RATIO_VALUE].m_uiLine,
-          iAnchorBits, rcDecision.m_iBudget, rcDecision.m_iCapacity, rcDecision.m_iShift,
-          rcDecision.m_iBitsWithMA, reportPercent(rcDecision.m_iBitsWithMA, iAnchorBits),
-          rcDecision.m_iBitsWithoutMA, reportPercent(rcDecision.m_iBitsWithoutMA, iAnchorBits),
-          rcDecision.m_bTooTight ? 1 : 0);
+  fprintf(pTable, "%d\tall%s\t%s\t%u\t%d\t%d\t%d\t%d\t%d\t%.2f\t%d\t%.2f\t%d\t-\n", iLayer,
+          NO_PICTURE, ratioText(pcLayer->m_fTolerableRatio).c_str(),
+          pcLayer->m_acValues[RATIO_VALUE].m_uiLine, iAnchorBits, rcDecision.m_iBudget,
+          rcDecision.m_iCapacity, rcDecision.m_iShift, rcDecision.m_iBitsWithMA,
+          reportPercent(rcDecision.m_iBitsWithMA, iAnchorBits), rcDecision.m_iBitsWithoutMA,
+          reportPercent(rcDecision.m_iBitsWithoutMA, iAnchorBits), rcDecision.m_bTooTight ? 1 : 0);
 }
 } // namespace
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "BitCountReader.h"
 #include "Diagnostics.h"
-#include "FileIdentity.h"
-#include "TextExcerpt.h"
+#include "files/BitCountReader.h"
+#include "files/FileIdentity.h"
+#include "files/TextExcerpt.h"
 
 namespace
 {

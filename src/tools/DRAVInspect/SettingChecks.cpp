@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Diagnostics.h"
-#include "FileIdentity.h"
 #include "Limits.h"
-#include "TextExcerpt.h"
+#include "files/FileIdentity.h"
+#include "files/TextExcerpt.h"
 
 namespace
 {

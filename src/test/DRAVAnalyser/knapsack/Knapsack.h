@@ -5,16 +5,21 @@
 
 #include "Types.h"
 
-// Decision bits held at once by solveKnapsack: every item's for 2,048 items
-// or more at the largest capacity that the layer decision passes (262144).
-// Beyond, computing blocks again costs about what faulting in fresh memory
-// for their bits would: time stays the same while memory stays small.
-const size_t KNAPSACK_BIT_BYTES = size_t(64) << 20;
+// The largest capacity the knapsack is given: the layer decision halves its
+// capacity, weights and prices together until the capacity is this or less,
+// and the two memory budgets below are counted from it.
+const Int KNAPSACK_MAX_CAPACITY = 262144;
 
-// Value rows kept at once to compute blocks again from: beyond, only the rows
-// entering groups of blocks are kept, and a group's rows are computed again
-// when the trace-back reaches it.
-const size_t KNAPSACK_KEPT_BYTES = size_t(256) << 20;
+// Decision bits held at once by solveKnapsack, 64 MiB: every item's for
+// 2,048 items or more at KNAPSACK_MAX_CAPACITY. Beyond, computing blocks
+// again costs about what faulting in fresh memory for their bits would: time
+// stays the same while memory stays small.
+const size_t KNAPSACK_BIT_BYTES = size_t(2048) * (KNAPSACK_MAX_CAPACITY / 8);
+
+// Value rows kept at once to compute blocks again from, 256 MiB: 256 rows at
+// KNAPSACK_MAX_CAPACITY. Beyond, only the rows entering groups of blocks are
+// kept, and a group's rows are computed again when the trace-back reaches it.
+const size_t KNAPSACK_KEPT_BYTES = size_t(256) * KNAPSACK_MAX_CAPACITY * sizeof(Int);
 
 // How the solver decided an item, for a caller that asks (peWay below). The
 // first three need no table (a price of 0 comes first: such an item is

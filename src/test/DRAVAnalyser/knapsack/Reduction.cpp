@@ -64,8 +64,11 @@ struct Relaxed
 };
 
 // Whether the relaxed value plus llOffset is strictly below llLower, without
-// division. The prices of all open items sum to at most INT_MAX, so the
-// factor on the right stays below 2^33 and each product below 2^63.
+// division. The prices of all open items sum to at most INT_MAX; llLower and
+// llWhole are sums of some of them and llOffset is one of them or its
+// negative, so the factor on the right lies strictly between -2^32 and 2^32,
+// and times a weight below 2^31 it stays below 2^63 in size, as llPart times
+// a price does on the left.
 bool isBelow(const Relaxed& rcValue, long long llOffset, long long llLower)
 {
   return rcValue.llPart * rcValue.iPrice < (llLower - llOffset - rcValue.llWhole) * rcValue.iWeight;

@@ -4,13 +4,11 @@
 // What the x86 row updates are built for: the instruction set of each
 // function, its name, and the vector intrinsics.
 //
-// The tests build the same two files a second time with DRAV_ROWS_EMULATED,
-// on SIMDe's portable vectors, so that their logic runs on any processor:
-// there the target attributes are empty and the functions have names of
-// their own, next to the real ones in the same test program.
-#ifdef DRAV_ROWS_EMULATED
-#include "RowUpdateOnSimde.h"
-#else
+// A build that brings its own (DRAV_ROWS_EMULATED: the tests build the same
+// two files a second time on portable vectors, with empty target attributes
+// and functions of names of their own) defines all of them before this
+// header, which keeps them.
+#ifndef DRAV_ROWS_EMULATED
 #include <immintrin.h>
 
 #define DRAV_TARGET_AVX2 __attribute__((target("avx2")))

@@ -1,57 +1,23 @@
-// Every hostile input that DRAVAnalyser and samplediff are documented to turn
-// away, in one table: what the user hands over, what the program prints and
-// how it ends. Analyser rows hold in both builds: a failed check aborts the
-// debug build and ends the release build with the failing step's status.
+// Every hostile input that DRAVAnalyser is documented to turn away, in one
+// table: what the user hands over, what the program prints and how it ends.
+// Each row holds in both builds: a failed check aborts the debug build and
+// ends the release build with the failing step's status.
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <stdexcept>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
-#include "DeviceNodes.h"
-#include "Expectations.h"
+#include "HostileCase.h"
 #include "ListFixtures.h"
 
 namespace
 {
-enum Program
-{
-  ANALYSER,
-  SAMPLEDIFF
-};
-
-enum Ending
-{
-  EXITS,       ///< with iStatus, in every build
-  FAILED_CHECK ///< debug build: abort; release build: exit with iStatus
-};
-
-struct HostileCase
-{
-  const char*                            pcName;
-  Program                                eProgram;
-  std::function<void(const TempFolder&)> fSetUp; ///< writes the case's files
-  std::vector<std::string>               astrArgs;
-  std::string strExpectedOut; ///< standard output; the analyser's after its banner
-  std::string strExpectedErr; ///< standard error: samplediff's messages; the analyser's
-                              ///< detail lines, before a debug build's assertion report
-  Ending             eEnding;
-  int                iStatus;
-  std::string        strStdout = ""; ///< a file of the folder for standard output, not read back
-  std::string        strFile = "";   ///< a file the run must leave, with strFileContent
-  std::string        strFileContent = "";
-  unsigned long long ullAddressSpace = 0; ///< the run's address-space limit in bytes, if any
-};
-
-// ----- analyser fixtures
-
 const std::string READ_ERROR = "\n\nError while reading from config file \"cfg.txt\"\n\n";
 const std::string DATA_ERROR = "\nError when reading input files\n";
 
@@ -128,29 +94,6 @@ Scenario onePicture(const std::string& strRatio, std::pair<long long, long long>
                   {layerFromPairs("1.0", "1", {cBase}), layerFromPairs(strRatio, "1", {cUpper})}};
 }
 
-// A case that cannot be set up here, and why: the test says so and skips.
-struct CaseSkipped
-{
-  std::string strReason;
-};
-
-// The case's files, and a device node of its own named strNode in place of
-// the machine's /dev/null or /dev/full, which no run may write.
-std::function<void(const TempFolder&)>
-withDevice(const std::function<void(const TempFolder&)>& fSetUp, const std::string& strNode,
-           DeviceNode eDevice)
-{
-  return [=](const TempFolder& rcFolder)
-  {
-    fSetUp(rcFolder);
-    const std::string strUnusable = makeDeviceNode(rcFolder.file(strNode), eDevice);
-    if (!strUnusable.empty())
-    {
-      throw CaseSkipped{strUnusable};
-    }
-  };
-}
-
 // The scenario with several texts of its configuration replaced in turn.
 std::function<void(const TempFolder&)>
 writesEdits(const Scenario&                                         rcScenario,
@@ -204,42 +147,6 @@ void writeUndottedNames(const TempFolder& rcFolder)
   rcFolder.write("cfg.txt", strConfig);
 }
 
-// ----- samplediff fixtures: 32 x 16 pictures, 768 bytes a frame
-
-const size_t FRAME = 768;
-
-std::function<void(const TempFolder&)> writesYuv(const std::string& strTest,
-                                                 const std::string& strRef)
-{
-  return [=](const TempFolder& rcFolder)
-  {
-    rcFolder.write("t.yuv", strTest);
-    rcFolder.write("r.yuv", strRef);
-  };
-}
-
-std::function<void(const TempFolder&)> folderAs(const std::string& strName)
-{
-  return [=](const TempFolder& rcFolder)
-  {
-    writesYuv(std::string(2 * FRAME, 'a'), std::string(2 * FRAME, 'a'))(rcFolder);
-    std::remove(rcFolder.file(strName).c_str());
-    if (mkdir(rcFolder.file(strName).c_str(), 0755) != 0)
-    {
-      throw std::runtime_error("cannot make " + strName);
-    }
-  };
-}
-
-std::string dimensions(const std::string& strWidth, const std::string& strHeight, int iWidth,
-                       int iHeight)
-{
-  return "\nUnvalid image dimensions " + std::to_string(iWidth) + "x" + std::to_string(iHeight) +
-         " (width=\"" + strWidth + "\", height=\"" + strHeight + "\")!\n\n";
-}
-
-void nothing(const TempFolder&) {}
-
 std::vector<HostileCase> hostileCases()
 {
   const std::string strLongName = std::string(1024 - 16, '/') + "l1_decisions.txt";
@@ -247,7 +154,6 @@ std::vector<HostileCase> hostileCases()
   return {
       // Configuration file
       {"analyser: a name of 1024 characters",
-       ANALYSER,
        writesEdited(cValid, "l1_decisions.txt", strLongName),
        {"cfg.txt"},
        READ_ERROR,
@@ -256,7 +162,6 @@ std::vector<HostileCase> hostileCases()
        1},
       // The C library stores the name up to its NUL: the list would be written as "l1_deci".
       {"analyser: a NUL byte inside a name",
-       ANALYSER,
        writesEdited(cValid, "l1_decisions.txt", std::string("l1_deci\0sions.txt", 17)),
        {"cfg.txt"},
        READ_ERROR,
@@ -266,7 +171,6 @@ std::vector<HostileCase> hostileCases()
       // The conversion cannot grow its buffer to the token and ends with EOF
       // and ENOMEM, and neither the end-of-file nor the error flag set.
       {"analyser: a frame count of 64 MiB of digits under 64 MiB of memory",
-       ANALYSER,
        [cValid](const TempFolder& rcFolder)
        {
          writeScenario(rcFolder, cValid);
@@ -283,7 +187,6 @@ std::vector<HostileCase> hostileCases()
        "",
        LIMIT_64_MIB},
       {"analyser: layer count -1 with two blocks",
-       ANALYSER,
        writes(withHeader(cValid, "-1", "4", "30")),
        {"cfg.txt"},
        READ_ERROR,
@@ -291,7 +194,6 @@ std::vector<HostileCase> hostileCases()
        EXITS,
        1},
       {"analyser: layer count 4294967295 with two blocks",
-       ANALYSER,
        writes(withHeader(cValid, "4294967295", "4", "30")),
        {"cfg.txt"},
        READ_ERROR,
@@ -300,7 +202,6 @@ std::vector<HostileCase> hostileCases()
        1},
       // The C library would wrap these into 2 layers, 1 frame and 30 pictures a second.
       {"analyser: layer count beyond 32 bits",
-       ANALYSER,
        writes(withHeader(cValid, "4294967298", "4", "30")),
        {"cfg.txt"},
        READ_ERROR,
@@ -308,7 +209,6 @@ std::vector<HostileCase> hostileCases()
        EXITS,
        1},
       {"analyser: frame count beyond 32 bits",
-       ANALYSER,
        writes(withHeader(cValid, "2", "4294967297", "30")),
        {"cfg.txt"},
        READ_ERROR,
@@ -316,7 +216,6 @@ std::vector<HostileCase> hostileCases()
        EXITS,
        1},
       {"analyser: frame rate beyond 32 bits",
-       ANALYSER,
        writes(withRates(cValid, "15", "4294967326")),
        {"cfg.txt"},
        READ_ERROR,
@@ -324,7 +223,6 @@ std::vector<HostileCase> hostileCases()
        EXITS,
        1},
       {"analyser: seven layers but three blocks",
-       ANALYSER,
        writes(withBlocks(withHeader(cValid, "7", "4", "30"), 3)),
        {"cfg.txt"},
        READ_ERROR,
@@ -332,7 +230,6 @@ std::vector<HostileCase> hostileCases()
        EXITS,
        1},
       {"analyser: seven layers with seven blocks",
-       ANALYSER,
        writes(withBlocks(withHeader(cValid, "7", "4", "30"), 7)),
        {"cfg.txt"},
        "Invalidated layer number\n",
@@ -340,7 +237,6 @@ std::vector<HostileCase> hostileCases()
        FAILED_CHECK,
        254},
       {"analyser: frame count -1",
-       ANALYSER,
        writes(withHeader(cValid, "2", "-1", "30")),
        {"cfg.txt"},
        "Invalidated frame number\n",
@@ -348,7 +244,6 @@ std::vector<HostileCase> hostileCases()
        FAILED_CHECK,
        254},
       {"analyser: frame count 2^24 + 1",
-       ANALYSER,
        writes(withHeader(cValid, "2", "16777217", "30")),
        {"cfg.txt"},
        "Invalidated frame number\n",
@@ -356,7 +251,6 @@ std::vector<HostileCase> hostileCases()
        FAILED_CHECK,
        254},
       {"analyser: zero base-layer rate",
-       ANALYSER,
        writes(withRates(cValid, "0", "30")),
        {"cfg.txt"},
        "Invalidated fps parameters\n",
@@ -364,7 +258,6 @@ std::vector<HostileCase> hostileCases()
        FAILED_CHECK,
        254},
       {"analyser: zero enhancement-layer rate",
-       ANALYSER,
        writes(withRates(cValid, "15", "0")),
        {"cfg.txt"},
        "Invalidated fps parameters\n",
@@ -372,7 +265,6 @@ std::vector<HostileCase> hostileCases()
        FAILED_CHECK,
        254},
       {"analyser: zero input rate",
-       ANALYSER,
        writes(withHeader(cValid, "2", "4", "0")),
        {"cfg.txt"},
        "Invalidated fps parameters\n",
@@ -381,7 +273,6 @@ std::vector<HostileCase> hostileCases()
        FAILED_CHECK,
        254},
       {"analyser: configuration file is a folder",
-       ANALYSER,
        nothing,
        {"."},
        "\n\nError while reading from config file \".\"\n\n",
@@ -389,7 +280,6 @@ std::vector<HostileCase> hostileCases()
        EXITS,
        1},
       {"analyser: label for names without a dot goes at their end",
-       ANALYSER,
        writeUndottedNames,
        {"cfg.txt", "_X"},
        TWO_LAYERS_REPORT,
@@ -402,7 +292,6 @@ std::vector<HostileCase> hostileCases()
 
       // Data files
       {"analyser: data file that is a folder",
-       ANALYSER,
        [](const TempFolder& rcFolder)
        {
          writeScenario(rcFolder, twoLayerScenario());
@@ -415,7 +304,6 @@ std::vector<HostileCase> hostileCases()
        FAILED_CHECK,
        252},
       {"analyser: missing data file",
-       ANALYSER,
        [](const TempFolder& rcFolder)
        {
          writeScenario(rcFolder, twoLayerScenario());
@@ -427,7 +315,6 @@ std::vector<HostileCase> hostileCases()
        EXITS,
        248},
       {"analyser: bit count beyond 32 bits",
-       ANALYSER,
        writes(withLayer(cValid, 1,
                         ScenarioLayer{"1.1", "30", "800 300 2147483648 300", "1100 300 1000 300"})),
        {"cfg.txt"},
@@ -436,7 +323,6 @@ std::vector<HostileCase> hostileCases()
        FAILED_CHECK,
        252},
       {"analyser: bit count below -2^31",
-       ANALYSER,
        writes(withLayer(cValid, 0, ScenarioLayer{"1.0", "15", "1000 400", "-2147483649 400"})),
        {"cfg.txt"},
        DATA_ERROR,
@@ -444,7 +330,6 @@ std::vector<HostileCase> hostileCases()
        FAILED_CHECK,
        252},
       {"analyser: a comma between two bit counts",
-       ANALYSER,
        writes(withLayer(cValid, 1,
                         ScenarioLayer{"1.1", "30", "800\n300\n700,300", "1100 300 1000 300"})),
        {"cfg.txt"},
@@ -455,7 +340,6 @@ std::vector<HostileCase> hostileCases()
       // The C library's conversion ran out of memory on the digits and the
       // value and every later one read as 0, with status 0: anchor 355, list "0".
       {"analyser: a bit count of 64 MiB of leading zeros under 64 MiB of memory",
-       ANALYSER,
        [cValid](const TempFolder& rcFolder)
        {
          writeScenario(rcFolder, cValid);
@@ -471,7 +355,6 @@ std::vector<HostileCase> hostileCases()
        "0\n",
        LIMIT_64_MIB},
       {"analyser: anchor sum beyond 32 bits",
-       ANALYSER,
        writes(withLayer(cValid, 0, ScenarioLayer{"1.0", "15", "2147483000 2147483000", "1 1"})),
        {"cfg.txt"},
        "\nAnchor bits of layer 0 leave the 32-bit range\n",
@@ -482,7 +365,6 @@ std::vector<HostileCase> hostileCases()
 
       // Memory: the tables of 2^24 frames cannot be had in 64 MiB.
       {"analyser: 2^24 frames under 64 MiB of memory",
-       ANALYSER,
        writes(withHeader(cValid, "2", "16777216", "30")),
        {"cfg.txt"},
        "",
@@ -496,7 +378,6 @@ std::vector<HostileCase> hostileCases()
 
       // Budgets and sums
       {"analyser: ratio that is not a number",
-       ANALYSER,
        writes(onePicture("nan", {4, 4}, {6, 7})),
        {"cfg.txt"},
        "\n Error : The tolerance budget is out of range on layer 1\n",
@@ -506,7 +387,6 @@ std::vector<HostileCase> hostileCases()
        FAILED_CHECK,
        251},
       {"analyser: infinite ratio",
-       ANALYSER,
        writes(onePicture("inf", {4, 4}, {6, 7})),
        {"cfg.txt"},
        "\n Error : The tolerance budget is out of range on layer 1\n",
@@ -516,7 +396,6 @@ std::vector<HostileCase> hostileCases()
        FAILED_CHECK,
        251},
       {"analyser: budget of 2^31",
-       ANALYSER,
        writes(onePicture("2.0", {1 << 29, 4}, {1 << 29, 7})),
        {"cfg.txt"},
        "\n Error : The tolerance budget is out of range on layer 1\n",
@@ -527,7 +406,6 @@ std::vector<HostileCase> hostileCases()
        FAILED_CHECK,
        251},
       {"analyser: knapsack prices beyond 32 bits",
-       ANALYSER,
        writes(Scenario{"2",
                        "2",
                        "1",
@@ -540,7 +418,6 @@ std::vector<HostileCase> hostileCases()
        FAILED_CHECK,
        251},
       {"analyser: report sum beyond 32 bits",
-       ANALYSER,
        writes(Scenario{"2",
                        "2",
                        "1",
@@ -556,7 +433,6 @@ std::vector<HostileCase> hostileCases()
       // picture 1's negative count keeps the report inside 32 bits, but the
       // total carried forward at picture 0 is 2,200,000,000.
       {"analyser: sum carried forward beyond 32 bits",
-       ANALYSER,
        writes(Scenario{"2",
                        "2",
                        "1",
@@ -575,7 +451,6 @@ std::vector<HostileCase> hostileCases()
       // below: 2,200,000,000 carried forward. Picture 1's negative count
       // brings the report's sum without MA back to 1,200,000,000.
       {"analyser: chain bits carried forward beyond 32 bits",
-       ANALYSER,
        writes(Scenario{
            "2",
            "2",
@@ -593,7 +468,6 @@ std::vector<HostileCase> hostileCases()
       // Decision lists named like another file of the run: refused before
       // anything is read or written.
       {"analyser: list named like the configuration",
-       ANALYSER,
        writesEdited(cValid, "l1_decisions.txt", "cfg.txt"),
        {"cfg.txt"},
        alsoIs(1, "cfg.txt", "the configuration file", "cfg.txt"),
@@ -605,7 +479,6 @@ std::vector<HostileCase> hostileCases()
        replaced(configText(cValid), "l1_decisions.txt", "cfg.txt")},
       // White space before a value crosses line ends: the list stands on line 20.
       {"analyser: list named like the configuration after an empty line",
-       ANALYSER,
        writesEdited(cValid, "l1_decisions.txt", "\ncfg.txt"),
        {"cfg.txt"},
        alsoIs(1, "cfg.txt", "the configuration file", "cfg.txt"),
@@ -613,7 +486,6 @@ std::vector<HostileCase> hostileCases()
        FAILED_CHECK,
        254},
       {"analyser: list named like a bit file of the layer below",
-       ANALYSER,
        writesEdited(cValid, "l1_decisions.txt", "l0_with.txt"),
        {"cfg.txt"},
        alsoIs(1, "l0_with.txt", "the bit count file with inter-layer prediction of layer 0",
@@ -626,7 +498,6 @@ std::vector<HostileCase> hostileCases()
        "l0_with.txt",
        cValid.acLayers[0].strWith},
       {"analyser: list named like its own bit file through ./",
-       ANALYSER,
        writesEdited(cValid, "l1_decisions.txt", "./l1_without.txt"),
        {"cfg.txt"},
        alsoIs(1, "./l1_without.txt", "the bit count file without inter-layer prediction of layer 1",
@@ -639,7 +510,6 @@ std::vector<HostileCase> hostileCases()
        "l1_without.txt",
        cValid.acLayers[1].strWithout},
       {"analyser: list a symbolic link to the configuration",
-       ANALYSER,
        listLinkedTo("cfg.txt", true),
        {"cfg.txt"},
        alsoIs(1, "link.txt", "the configuration file", "cfg.txt"),
@@ -650,7 +520,6 @@ std::vector<HostileCase> hostileCases()
        "cfg.txt",
        replaced(configText(cValid), "l1_decisions.txt", "link.txt")},
       {"analyser: list a hard link to a bit file",
-       ANALYSER,
        listLinkedTo("l0_without.txt", false),
        {"cfg.txt"},
        alsoIs(1, "link.txt", "the bit count file without inter-layer prediction of layer 0",
@@ -663,7 +532,6 @@ std::vector<HostileCase> hostileCases()
        "l0_without.txt",
        cValid.acLayers[0].strWithout},
       {"analyser: list named like the list of the layer below",
-       ANALYSER,
        writesEdited(threeLayerScenario(), "l2_decisions.txt", "l1_decisions.txt"),
        {"cfg.txt"},
        alsoIs(2, "l1_decisions.txt", "the decision list of layer 1", "l1_decisions.txt"),
@@ -674,7 +542,6 @@ std::vector<HostileCase> hostileCases()
        "l1_decisions.txt",
        ""},
       {"analyser: two lists of one new name, written two ways",
-       ANALYSER,
        writesEdits(threeLayerScenario(),
                    {{"l1_decisions.txt", "new.txt"}, {"l2_decisions.txt", "./new.txt"}}),
        {"cfg.txt"},
@@ -684,7 +551,6 @@ std::vector<HostileCase> hostileCases()
        254},
       // The names compared are those the label makes: cfg with .txt.
       {"analyser: list that the label names like the configuration",
-       ANALYSER,
        writesEdited(cValid, "l1_decisions.txt", "cfg"),
        {"cfg.txt", ".txt"},
        alsoIs(1, "cfg.txt", "the configuration file", "cfg.txt"),
@@ -693,7 +559,6 @@ std::vector<HostileCase> hostileCases()
        254},
       // Layer 0's list is never written; a null device keeps nothing to lose.
       {"analyser: base layer's list named like the configuration",
-       ANALYSER,
        writesEdited(cValid, "l0_decisions.txt", "cfg.txt"),
        {"cfg.txt"},
        TWO_LAYERS_REPORT,
@@ -704,7 +569,6 @@ std::vector<HostileCase> hostileCases()
        "cfg.txt",
        replaced(configText(cValid), "l0_decisions.txt", "cfg.txt")},
       {"analyser: base layer's list named like layer 1's",
-       ANALYSER,
        writesEdited(cValid, "l0_decisions.txt", "l1_decisions.txt"),
        {"cfg.txt"},
        TWO_LAYERS_REPORT,
@@ -715,7 +579,6 @@ std::vector<HostileCase> hostileCases()
        "l1_decisions.txt",
        "0\n"},
       {"analyser: every list on a null device",
-       ANALYSER,
        withDevice(writesEdits(threeLayerScenario(), {{"l0_decisions.txt", "null"},
                                                      {"l1_decisions.txt", "null"},
                                                      {"l2_decisions.txt", "null"}}),
@@ -728,7 +591,6 @@ std::vector<HostileCase> hostileCases()
 
       // Decision lists that cannot be written
       {"analyser: list in a missing folder",
-       ANALYSER,
        writesEdited(cValid, "l1_decisions.txt", "no_such_folder/l1.txt"),
        {"cfg.txt"},
        TWO_LAYERS_REPORT + LIST_ERROR,
@@ -736,7 +598,6 @@ std::vector<HostileCase> hostileCases()
        EXITS,
        248},
       {"analyser: list on a full device",
-       ANALYSER,
        withDevice(writesEdited(cValid, "l1_decisions.txt", "full"), "full", DeviceNode::FULL),
        {"cfg.txt"},
        TWO_LAYERS_REPORT + LIST_ERROR,
@@ -744,7 +605,6 @@ std::vector<HostileCase> hostileCases()
        EXITS,
        248},
       {"analyser: list a symbolic link to itself",
-       ANALYSER,
        [](const TempFolder& rcFolder)
        {
          writesEdited(twoLayerScenario(), "l1_decisions.txt", "loop.txt")(rcFolder);
@@ -759,214 +619,40 @@ std::vector<HostileCase> hostileCases()
        EXITS,
        248},
       {"analyser: list that is a folder",
-       ANALYSER,
        writesEdited(cValid, "l1_decisions.txt", "."),
        {"cfg.txt"},
        TWO_LAYERS_REPORT + LIST_ERROR,
        listDetail("open", 1, ".", EISDIR),
        EXITS,
        248},
-
-      // samplediff: sizes and limits
-      {"samplediff: zero width",
-       SAMPLEDIFF,
-       nothing,
-       {"0", "16", "t.yuv", "r.yuv"},
-       "",
-       dimensions("0", "16", 0, 16),
-       EXITS,
-       1},
-      {"samplediff: zero height",
-       SAMPLEDIFF,
-       nothing,
-       {"32", "0", "t.yuv", "r.yuv"},
-       "",
-       dimensions("32", "0", 32, 0),
-       EXITS,
-       1},
-      {"samplediff: width that is no number",
-       SAMPLEDIFF,
-       nothing,
-       {"abc", "16", "t.yuv", "r.yuv"},
-       "",
-       dimensions("abc", "16", 0, 16),
-       EXITS,
-       1},
-      {"samplediff: frame of just over 2^31 - 1 bytes",
-       SAMPLEDIFF,
-       nothing,
-       {"32768", "43696", "t.yuv", "r.yuv"},
-       "",
-       dimensions("32768", "43696", 32768, 43696),
-       EXITS,
-       1},
-      {"samplediff: width times height beyond 32 bits",
-       SAMPLEDIFF,
-       nothing,
-       {"65536", "65536", "t.yuv", "r.yuv"},
-       "",
-       dimensions("65536", "65536", 65536, 65536),
-       EXITS,
-       1},
-      {"samplediff: width beyond 32 bits",
-       SAMPLEDIFF,
-       nothing,
-       {"99999999999", "16", "t.yuv", "r.yuv"},
-       "",
-       dimensions("99999999999", "16", 2147483647, 16),
-       EXITS,
-       1},
-      {"samplediff: height below -2^31",
-       SAMPLEDIFF,
-       nothing,
-       {"32", "-99999999999", "t.yuv", "r.yuv"},
-       "",
-       dimensions("32", "-99999999999", 32, -2147483647 - 1),
-       EXITS,
-       1},
-      {"samplediff: negative limit",
-       SAMPLEDIFF,
-       writesYuv("a", "b"),
-       {"32", "16", "t.yuv", "r.yuv", "-1"},
-       "",
-       "\nUnvalid maximum count -1 (max_count=\"-1\")!\n\n",
-       EXITS,
-       1},
-      {"samplediff: limit beyond 32 bits",
-       SAMPLEDIFF,
-       writesYuv("a", "b"),
-       {"32", "16", "t.yuv", "r.yuv", "4294967296"},
-       "",
-       "\nUnvalid maximum count 2147483647 (max_count=\"4294967296\")!\n\n",
-       EXITS,
-       1},
-
-      // samplediff: inputs and output
-      {"samplediff: test file that is a folder",
-       SAMPLEDIFF,
-       folderAs("t.yuv"),
-       {"32", "16", "t.yuv", "r.yuv"},
-       "",
-       "\nCannot read file \"t.yuv\"!\n\n",
-       EXITS,
-       1},
-      {"samplediff: reference file that is a folder",
-       SAMPLEDIFF,
-       folderAs("r.yuv"),
-       {"32", "16", "t.yuv", "r.yuv"},
-       "",
-       "\nCannot read file \"r.yuv\"!\n\n",
-       EXITS,
-       1},
-      {"samplediff: missing reference file",
-       SAMPLEDIFF,
-       [](const TempFolder& rcFolder) { rcFolder.write("t.yuv", ""); },
-       {"32", "16", "t.yuv", "r.yuv"},
-       "",
-       "\nCannot open file \"r.yuv\"!\n\n",
-       EXITS,
-       1},
-      {"samplediff: mismatch lines into a full device",
-       SAMPLEDIFF,
-       withDevice(writesYuv(std::string(2 * FRAME, 'a'),
-                            std::string(FRAME, 'a') + std::string(FRAME, 'b')),
-                  "full", DeviceNode::FULL),
-       {"32", "16", "t.yuv", "r.yuv"},
-       "",
-       "\nCannot write to standard output!\n\n",
-       EXITS,
-       1,
-       "full"},
-      {"samplediff: identical files need no standard output",
-       SAMPLEDIFF,
-       withDevice(writesYuv(std::string(2 * FRAME, 'a'), std::string(2 * FRAME, 'a')), "full",
-                  DeviceNode::FULL),
-       {"32", "16", "t.yuv", "r.yuv"},
-       "",
-       "\nFiles \"t.yuv\" and \"r.yuv\" are identical (2 frames)!\n\n",
-       EXITS,
-       0,
-       "full"},
   };
 }
 
-// The row's name, also in the test list that CTest reads.
-void PrintTo(const HostileCase& rcCase, std::ostream* pcStream)
+RunResult runOne(const HostileCase& rcCase, const TempFolder& rcFolder,
+                 const std::string& strStdout)
 {
-  *pcStream << rcCase.pcName;
-}
-
-class Hostile : public testing::TestWithParam<HostileCase>
-{
-};
-
-// The device nodes and FIFOs of the folder, which a run writes through and
-// must never replace.
-std::map<std::string, std::string> nodesIn(const TempFolder& rcFolder)
-{
-  std::map<std::string, std::string> aNodes;
-  for (const auto& rcEntry : snapshot(rcFolder))
-  {
-    if (rcEntry.second.rfind("device ", 0) == 0 || rcEntry.second == "fifo")
-    {
-      aNodes.insert(rcEntry);
-    }
-  }
-  return aNodes;
+  return runAnalyser(rcFolder, rcCase.astrArgs, strStdout,
+                     addressSpaceLimit(rcCase.ullAddressSpace));
 }
 
 TEST_P(Hostile, EndsWithItsMessageAndStatus)
 {
-  const HostileCase& rcCase = GetParam();
-  if (rcCase.ullAddressSpace != 0)
+  const HostileCase&             rcCase = GetParam();
+  std::string                    strSkipped;
+  const std::optional<RunResult> cResult =
+      runCase(rcCase, analyserLimitUnusable, runOne, strSkipped);
+  if (!cResult)
   {
-    const std::string strUnusable = rcCase.eProgram == ANALYSER
-                                        ? analyserLimitUnusable(rcCase.ullAddressSpace)
-                                        : addressSpaceLimitUnusable(rcCase.ullAddressSpace);
-    if (!strUnusable.empty())
-    {
-      GTEST_SKIP() << strUnusable;
-    }
+    GTEST_SKIP() << strSkipped;
   }
-  TempFolder cFolder;
-  try
+  EXPECT_EQ(cResult->strOut, BANNER + rcCase.strExpectedOut);
+  if (rcCase.eEnding == EXITS)
   {
-    rcCase.fSetUp(cFolder);
-  }
-  catch (const CaseSkipped& rcSkipped)
-  {
-    GTEST_SKIP() << rcSkipped.strReason;
-  }
-  const std::map<std::string, std::string> aNodesBefore = nodesIn(cFolder);
-  const std::string strStdout = rcCase.strStdout.empty() ? "" : cFolder.file(rcCase.strStdout);
-  const RunResult   cResult = rcCase.eProgram == ANALYSER
-                                  ? runAnalyser(cFolder, rcCase.astrArgs, strStdout,
-                                                addressSpaceLimit(rcCase.ullAddressSpace))
-                                  : runProgram(SAMPLEDIFF_PATH, rcCase.astrArgs, cFolder, strStdout,
-                                               addressSpaceLimit(rcCase.ullAddressSpace));
-  EXPECT_EQ(nodesIn(cFolder), aNodesBefore)
-      << "every device node and FIFO of the case is one still";
-
-  if (rcCase.eProgram == SAMPLEDIFF)
-  {
-    EXPECT_EQ(cResult.strOut, rcCase.strExpectedOut);
-    EXPECT_EQ(cResult.strErr, rcCase.strExpectedErr);
-    EXPECT_EQ(cResult.iSignal, 0);
-    EXPECT_EQ(cResult.iExitStatus, rcCase.iStatus);
-  }
-  else if (rcCase.eEnding == EXITS)
-  {
-    EXPECT_EQ(cResult.strOut, BANNER + rcCase.strExpectedOut);
-    expectExit(cResult, rcCase.iStatus, rcCase.strExpectedErr);
+    expectExit(*cResult, rcCase.iStatus, rcCase.strExpectedErr);
   }
   else
   {
-    EXPECT_EQ(cResult.strOut, BANNER + rcCase.strExpectedOut);
-    expectFailedCheck(cResult, rcCase.iStatus, rcCase.strExpectedErr);
-  }
-  if (!rcCase.strFile.empty())
-  {
-    EXPECT_EQ(cFolder.read(rcCase.strFile), rcCase.strFileContent);
+    expectFailedCheck(*cResult, rcCase.iStatus, rcCase.strExpectedErr);
   }
 }
 

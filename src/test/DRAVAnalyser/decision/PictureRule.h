@@ -1,5 +1,5 @@
-#ifndef DRAV_PICTURERULE_H
-#define DRAV_PICTURERULE_H
+#ifndef DRAV_DECISION_PICTURERULE_H
+#define DRAV_DECISION_PICTURERULE_H
 
 #include "Types.h"
 

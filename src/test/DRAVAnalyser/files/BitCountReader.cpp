@@ -4,6 +4,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "Checks.h"
 #include "Diagnostics.h"
 
 namespace

@@ -1,5 +1,5 @@
-#ifndef DRAV_FILELABEL_H
-#define DRAV_FILELABEL_H
+#ifndef DRAV_FILES_FILELABEL_H
+#define DRAV_FILES_FILELABEL_H
 
 #include <string>
 

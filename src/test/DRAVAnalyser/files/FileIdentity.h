@@ -1,5 +1,5 @@
-#ifndef DRAV_FILEIDENTITY_H
-#define DRAV_FILEIDENTITY_H
+#ifndef DRAV_FILES_FILEIDENTITY_H
+#define DRAV_FILES_FILEIDENTITY_H
 
 #include <string>
 #include <sys/types.h>

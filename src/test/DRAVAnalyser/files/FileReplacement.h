@@ -1,5 +1,5 @@
-#ifndef DRAV_FILEREPLACEMENT_H
-#define DRAV_FILEREPLACEMENT_H
+#ifndef DRAV_FILES_FILEREPLACEMENT_H
+#define DRAV_FILES_FILEREPLACEMENT_H
 
 #include <cstddef>
 #include <string>

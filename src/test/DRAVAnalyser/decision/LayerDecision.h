@@ -1,5 +1,5 @@
-#ifndef DRAV_LAYERDECISION_H
-#define DRAV_LAYERDECISION_H
+#ifndef DRAV_DECISION_LAYERDECISION_H
+#define DRAV_DECISION_LAYERDECISION_H
 
 #include <memory>
 
@@ -24,15 +24,17 @@ const char* whyName(PictureWhy eWhy); ///< one word: "not-shared", "chosen-by-kn
 /// How the knapsack decided a candidate, in one word: "table", "bound", ...
 const char* wayName(KnapsackWay eWay);
 
-// What deciding one enhancement layer found: the budget and what the walk
-// left of it, the candidates as the knapsack got them and its answer, and
-// the sums of the layer report.
+// What deciding one enhancement layer found: the budget and the capacity
+// that the walk leaves of it, the candidates as the knapsack got them and
+// its answer, and the sums of the layer report.
 struct LayerDecision
 {
-  Int       m_iBudget = 0; ///< ratio × anchor bits, rounded as the build rounds it
-  long long m_llLeft = 0;  ///< the budget less every picture, each candidate keeping prediction
-  Bool      m_bTooTight = false; ///< m_llLeft below 0: every candidate keeps prediction
-  Int       m_iShift = 0;        ///< halvings of the room, the weights and the prices
+  Int m_iBudget = 0; ///< ratio × anchor bits, rounded as the build rounds it
+  /// The capacity before the halvings: the budget less every picture, each
+  /// candidate keeping prediction.
+  long long m_llUnscaledCapacity = 0;
+  Bool      m_bTooTight = false; ///< m_llUnscaledCapacity below 0: every candidate keeps prediction
+  Int       m_iShift = 0;        ///< halvings of the capacity, the weights and the prices
   Int       m_iCapacity = 0;     ///< the knapsack's capacity, after the halvings
   Int       m_iCandidates = 0;   ///< entries used in the four arrays
   // The four work arrays hold a frame count of entries each, zero pages of
@@ -44,8 +46,8 @@ struct LayerDecision
   /// How the knapsack decided each candidate; only where the caller allocates
   /// it before the knapsack runs (the companion), and set only when it ran.
   std::unique_ptr<KnapsackWay[]> m_aeWay;
-  Int                    m_iBitsWithMA = 0;    ///< the report's sums
-  Int                    m_iBitsWithoutMA = 0; ///< the same
+  Int                            m_iBitsWithMA = 0;    ///< the report's sums
+  Int                            m_iBitsWithoutMA = 0; ///< the same
 
   /// Why a picture of this class ends as it does; iCandidate is its place
   /// among the candidates, where it is one.

@@ -1,9 +1,9 @@
-#ifndef DRAV_BITCOUNTREADER_H
-#define DRAV_BITCOUNTREADER_H
+#ifndef DRAV_FILES_BITCOUNTREADER_H
+#define DRAV_FILES_BITCOUNTREADER_H
 
 #include <cstddef>
 
-#include "Checks.h"
+#include "Err.h"
 #include "TextExcerpt.h"
 #include "Types.h"
 

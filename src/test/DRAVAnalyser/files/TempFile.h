@@ -1,5 +1,5 @@
-#ifndef DRAV_TEMPFILE_H
-#define DRAV_TEMPFILE_H
+#ifndef DRAV_FILES_TEMPFILE_H
+#define DRAV_FILES_TEMPFILE_H
 
 #include <string>
 

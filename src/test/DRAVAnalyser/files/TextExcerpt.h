@@ -1,5 +1,5 @@
-#ifndef DRAV_TEXTEXCERPT_H
-#define DRAV_TEXTEXCERPT_H
+#ifndef DRAV_FILES_TEXTEXCERPT_H
+#define DRAV_FILES_TEXTEXCERPT_H
 
 #include <algorithm>
 #include <cstddef>
