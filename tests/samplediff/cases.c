@@ -27,8 +27,10 @@
 #include <sys/stat.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -50,7 +52,7 @@ typedef enum
 typedef enum
 {
   TO_FILE,        // captured and compared
-  TO_FULL_DEVICE, // /dev/full: every write fails with "no space"; Linux only
+  TO_FULL_DEVICE, // a full device of the case's own: every write fails; Linux only
   TO_READ_ONLY,   // a descriptor open for reading only: every write fails, on both platforms
 } StdoutKind;
 
@@ -697,6 +699,30 @@ static int run_program(const char* program, const char* const* argv, StdoutKind 
   return (int)status;
 }
 #else
+// The full device node that a case of TO_FULL_DEVICE makes in its folder.
+#define FULL_DEVICE "full"
+
+// Where every write fails, for the child's standard output: a full device node of the case's
+// own folder, never the machine's /dev/full; where no device node may be made (only the
+// superuser may), a pipe whose reader is gone, with SIGPIPE ignored, so that each write fails
+// as on a full disk.
+static int open_failing_output(void)
+{
+  unlink(FULL_DEVICE);
+  if (mknod(FULL_DEVICE, S_IFCHR | 0600, makedev(1, 7)) == 0)
+  {
+    const int full = open(FULL_DEVICE, O_WRONLY);
+    if (full >= 0)
+      return full;
+  }
+  int ends[2];
+  if (pipe(ends) != 0)
+    return -1;
+  close(ends[0]);
+  signal(SIGPIPE, SIG_IGN);
+  return ends[1];
+}
+
 // Starts the program with its standard output and error in files; the child's id, or -1.
 static pid_t start_program(const char* program, const char* const* argv, StdoutKind stdout_kind,
                            bool memory_cap)
@@ -707,7 +733,7 @@ static pid_t start_program(const char* program, const char* const* argv, StdoutK
     return child;
   int out;
   if (stdout_kind == TO_FULL_DEVICE)
-    out = open("/dev/full", O_WRONLY);
+    out = open_failing_output();
   else if (stdout_kind == TO_READ_ONLY)
   {
     close(open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644));
@@ -906,6 +932,14 @@ static int run_case(const Case* c, const char* program, const char* scratch)
   Bytes none = {NULL, 0};
   if (!check_output("standard error", "stderr.txt", err, none))
     passed = false;
+#ifndef _WIN32
+  struct stat node;
+  if (c->stdout_kind == TO_FULL_DEVICE && lstat(FULL_DEVICE, &node) == 0 && !S_ISCHR(node.st_mode))
+  {
+    printf("the case's full device \"%s\" is no longer a device\n", FULL_DEVICE);
+    passed = false;
+  }
+#endif
   if (c->stdout_kind != TO_FULL_DEVICE)
   {
     Bytes generated = c->out_every_sample ? every_sample_lines(c) : none;
