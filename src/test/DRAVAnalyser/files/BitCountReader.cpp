@@ -40,10 +40,12 @@ ErrVal BitCountReader::create(BitCountReader*& rpcReader)
 ErrVal BitCountReader::init(int iFd, size_t uiBufferSize)
 {
   CHECK_TRUE(uiBufferSize > 0);
-  m_pucBuffer = new (std::nothrow) unsigned char[uiBufferSize + 1];
+  // The NUL after the bytes, and room to read eight bytes from it; zeroed,
+  // so that no byte read is undefined.
+  m_pucBuffer = new (std::nothrow) unsigned char[uiBufferSize + 8]();
   if (m_pucBuffer == nullptr)
   {
-    reportOutOfMemory("the read buffer of a bit count file", uiBufferSize + 1);
+    reportOutOfMemory("the read buffer of a bit count file", uiBufferSize + 8);
   }
   CHECK_TRUE(m_pucBuffer != nullptr);
   m_pucBuffer[0] = '\0';
