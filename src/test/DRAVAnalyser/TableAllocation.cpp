@@ -33,7 +33,8 @@ bool isHugePageAligned(const void* pAddress)
 // trimmed at both ends.
 void* mapOnHugePages(size_t uiBytes)
 {
-  void* pMapping = mmap(nullptr, uiBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* pMapping =
+      mmap(nullptr, uiBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (pMapping == MAP_FAILED)
   {
     return nullptr;
@@ -42,7 +43,7 @@ void* mapOnHugePages(size_t uiBytes)
   {
     munmap(pMapping, uiBytes);
     const size_t uiLarger = uiBytes + HUGE_PAGE_BYTES;
-    char* pcLarger = static_cast<char*>(
+    char*        pcLarger = static_cast<char*>(
         mmap(nullptr, uiLarger, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     if (pcLarger == MAP_FAILED)
     {

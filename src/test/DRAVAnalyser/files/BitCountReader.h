@@ -88,7 +88,8 @@ protected:
 };
 
 // The first byte of a file lies in the lowest bits of a word read from it.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the digit scan reads little-endian words");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the digit scan reads little-endian words");
 
 // The number of digits at the start of the eight bytes in uiBytes (0 to 8),
 // the first byte in the lowest eight bits: a byte is a digit when its upper
