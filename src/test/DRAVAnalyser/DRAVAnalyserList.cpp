@@ -23,7 +23,7 @@ size_t listSize(const Int* piDecision, UInt uiFrameNum, UInt uiStep)
   UInt   uiNextDigit = 10; // the first index with one digit more
   for (UInt i = 0; i < uiFrameNum; i += uiStep)
   {
-    if (i >= uiNextDigit)
+    while (i >= uiNextDigit) // a step may pass several
     {
       uiDigits++;
       uiNextDigit *= 10;
