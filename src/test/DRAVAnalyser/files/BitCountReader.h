@@ -139,7 +139,8 @@ inline BitCountReader::Result BitCountReader::readValue(Int& riValue)
   uint64_t uiBytes;
   std::memcpy(&uiBytes, puc, sizeof(uiBytes));
   const unsigned uiCount = leadingDigits(uiBytes);
-  if (uiCount == 0 || uiCount == 8 || puc + uiCount == m_pucBuffer + m_uiEnd)
+  // Eight digits are all in the buffer, before its NUL, so the byte after them may be read.
+  if (uiCount == 0 || (uiCount == 8 && xIsDigit(puc[8])) || puc + uiCount == m_pucBuffer + m_uiEnd)
   {
     return xReadValue(riValue);
   }
