@@ -6,6 +6,7 @@
 #include "DRAVParameters.h"
 #include "Err.h"
 #include "Fault.h"
+#include "Limits.h"
 #include "Types.h"
 #include "decision/LayerDecision.h"
 
@@ -83,8 +84,13 @@ protected:
   UInt   xFrameStep(int iLayer);                   ///< input frame rate / the layer's rate
   ErrVal xCheckBudget(double dBudget, int iLayer); ///< out-of-range error unless an Int
   /// Out-of-range error unless an Int; pcWhat names the sum ("the bits with MA add up to"),
-  /// iFrame its frame index where it has one.
-  ErrVal xCheckBitSum(long long llSum, int iLayer, const char* pcWhat, Int iFrame = -1);
+  /// iFrame its frame index where it has one. Inline: it runs for every picture.
+  ErrVal xCheckBitSum(long long llSum, int iLayer, const char* pcWhat, Int iFrame = -1)
+  {
+    return fitsInt(static_cast<double>(llSum)) ? Err::m_nOK
+                                               : xRefuseBitSum(llSum, iLayer, pcWhat, iFrame);
+  }
+  ErrVal xRefuseBitSum(long long llSum, int iLayer, const char* pcWhat, Int iFrame);
   /// "The <pcWhat> out of range on layer L", pcWhat with its verb: "bit sums are".
   ErrVal xRefuseOutOfRange(const char* pcWhat, int iLayer);
 

@@ -1,6 +1,7 @@
 // The analyser's tables and the per-layer bit count files that fill them.
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -203,10 +204,11 @@ ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCoun
   // 32-bit range, all do, and the sum is added once at the end.
   const Int* const piFirst = m_aiTotalBits + uiLayer;
   const Int* const piEnd = m_aiTotalBits + uiLayerNum;
-  const long long  llSmallest = *std::min_element(piFirst, piEnd);
-  const long long  llLargest = *std::max_element(piFirst, piEnd);
-  long long        llLayerSum = 0;
-  ErrVal           nResult = Err::m_nOK;
+  // So the layer's sum may go from llLowest to llHighest.
+  const long long llLowest = INT_MIN - static_cast<long long>(*std::min_element(piFirst, piEnd));
+  const long long llHighest = INT_MAX - static_cast<long long>(*std::max_element(piFirst, piEnd));
+  long long       llLayerSum = 0;
+  ErrVal          nResult = Err::m_nOK;
   for (UInt uiFrame = 0; uiFrame < uiFrameNum; uiFrame += uiStep)
   {
     Int* piPair = m_aaaiFrameBits[uiLayer][uiFrame];
@@ -217,8 +219,7 @@ ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCoun
       break;
     }
     const long long llNextSum = llLayerSum + piPair[0];
-    if (!fitsInt(static_cast<double>(llSmallest + llNextSum)) ||
-        !fitsInt(static_cast<double>(llLargest + llNextSum)))
+    if (llNextSum < llLowest || llNextSum > llHighest)
     {
       // The totals of the frames before, which fit, then this value layer by
       // layer, up to the first total that leaves the range.

@@ -107,18 +107,19 @@ long long DRAVAnalyser::xWalkPictures(int iLayer, LayerDecision& rcDecision)
 {
   // 64 bits: bit counts may be negative, so the capacity can leave the Int
   // range either way before the scaling brings it back.
-  long long  llCapacity = rcDecision.m_iBudget;
-  const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
-  const Int  iLowStep = xFrameStep(iLayer - 1);
-  const Int  iHighStep = xFrameStep(iLayer);
-  Int**      aaiPairs = m_aaaiFrameBits[iLayer];
-  Int**      aaiLowerPairs = m_aaaiFrameBits[iLayer - 1];
-  Int&       riIndex = rcDecision.m_iCandidates;
+  long long    llCapacity = rcDecision.m_iBudget;
+  const UInt   uiFrameNum = m_pcDRAVParameters->getFrameNum();
+  const Int    iLowStep = xFrameStep(iLayer - 1);
+  const Int    iHighStep = xFrameStep(iLayer);
+  Int**        aaiPairs = m_aaaiFrameBits[iLayer];
+  Int**        aaiLowerPairs = m_aaaiFrameBits[iLayer - 1];
+  Int&         riIndex = rcDecision.m_iCandidates;
+  SharedFrames cShared(iLowStep);
   for (UInt i = 0; i < uiFrameNum; i += iHighStep)
   {
     const Int*         piPair = aaiPairs[i];
     const Int*         piLower = aaiLowerPairs[i];
-    const bool         bShared = i % iLowStep == 0;
+    const bool         bShared = cShared.isShared(i);
     const PictureClass eClass = classifyPicture(bShared, piPair, piLower);
     if (eClass == PICTURE_CANDIDATE)
     {
@@ -224,12 +225,8 @@ ErrVal DRAVAnalyser::carryForward(int iLayer)
   return Err::m_nOK;
 }
 
-ErrVal DRAVAnalyser::xCheckBitSum(long long llSum, int iLayer, const char* pcWhat, Int iFrame)
+ErrVal DRAVAnalyser::xRefuseBitSum(long long llSum, int iLayer, const char* pcWhat, Int iFrame)
 {
-  if (fitsInt(static_cast<double>(llSum)))
-  {
-    return Err::m_nOK;
-  }
   const std::string strAt = iFrame < 0 ? "" : ", frame index " + std::to_string(iFrame);
   reportDetail("layer %d%s: %s %lld, outside the 32-bit range", iLayer, strAt.c_str(), pcWhat,
                llSum);

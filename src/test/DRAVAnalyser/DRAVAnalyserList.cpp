@@ -1,5 +1,6 @@
 // The decision list of a decided layer: its text is made in memory and
 // written in one go, so that a failed run never leaves a part of it.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -12,27 +13,33 @@
 
 namespace
 {
-UInt digitsOf(UInt uiValue)
+// The bytes of the lines of the frame indices that drop inter-layer
+// prediction. The number of digits grows with the index, so it is kept
+// rather than worked out for each line.
+size_t listSize(const Int* piDecision, UInt uiFrameNum, UInt uiStep)
 {
-  UInt uiDigits = 1;
-  for (; uiValue >= 10; uiValue /= 10)
+  size_t uiSize = 0;
+  UInt   uiDigits = 1;
+  UInt   uiNextDigit = 10; // the first index with one digit more
+  for (UInt i = 0; i < uiFrameNum; i += uiStep)
   {
-    uiDigits++;
+    while (i >= uiNextDigit) // a step may pass several
+    {
+      uiDigits++;
+      uiNextDigit *= 10;
+    }
+    uiSize += piDecision[i] == 1 ? uiDigits + 1 : 0;
   }
-  return uiDigits;
+  return uiSize;
 }
 
-// The index in decimal and a line feed at pcAt; returns where the next line goes.
-Char* appendLine(Char* pcAt, UInt uiIndex)
+// The index in decimal and a line feed at pcAt, which has room for them
+// before pcLimit; returns where the next line goes.
+Char* appendLine(Char* pcAt, Char* pcLimit, UInt uiIndex)
 {
-  const UInt uiDigits = digitsOf(uiIndex);
-  for (UInt uiDigit = uiDigits; uiDigit > 0; uiDigit--)
-  {
-    pcAt[uiDigit - 1] = static_cast<Char>('0' + uiIndex % 10);
-    uiIndex /= 10;
-  }
-  pcAt[uiDigits] = '\n';
-  return pcAt + uiDigits + 1;
+  Char* pcEnd = std::to_chars(pcAt, pcLimit, uiIndex).ptr;
+  *pcEnd = '\n';
+  return pcEnd + 1;
 }
 } // namespace
 
@@ -47,21 +54,18 @@ ErrVal DRAVAnalyser::xDumpLayer(int iLayer)
   const Int* piDecision = m_aaiDRAVDecision[iLayer];
 
   // Sized from the lines it will hold: up to 2^24 of them, 9 bytes at most each.
-  size_t uiSize = 0;
-  for (UInt i = 0; i < uiFrameNum; i += iLowStep)
-  {
-    uiSize += piDecision[i] == 1 ? digitsOf(i) + 1 : 0;
-  }
-  Char* pcText = new (std::nothrow) Char[uiSize];
+  const size_t uiSize = listSize(piDecision, uiFrameNum, iLowStep);
+  Char*        pcText = new (std::nothrow) Char[uiSize];
   if (pcText == nullptr)
   {
     reportOutOfMemory(("the decision list of layer " + std::to_string(iLayer)).c_str(), uiSize);
   }
   CHECK_TRUE(pcText != nullptr);
-  Char* pcEnd = pcText;
+  Char* const pcLimit = pcText + uiSize;
+  Char*       pcEnd = pcText;
   for (UInt i = 0; i < uiFrameNum; i += iLowStep)
   {
-    pcEnd = piDecision[i] == 1 ? appendLine(pcEnd, i) : pcEnd;
+    pcEnd = piDecision[i] == 1 ? appendLine(pcEnd, pcLimit, i) : pcEnd;
   }
 
   const std::string& rstrList = m_pcDRAVParameters->getLayerParameter(iLayer)->m_strOutputFile;

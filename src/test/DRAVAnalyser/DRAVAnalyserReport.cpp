@@ -23,12 +23,13 @@ ErrVal DRAVAnalyser::xSumLayer(int iLayer, Int& riBitsWithMA, Int& riBitsWithout
   const Int  iLowStep = xFrameStep(iLayer - 1);
   const Int  iHighStep = xFrameStep(iLayer);
   // Summed in 64 bits, then checked: the sums are printed as 32-bit values.
-  long long llBitsWithMA = 0;
-  long long llBitsWithoutMA = 0;
+  long long    llBitsWithMA = 0;
+  long long    llBitsWithoutMA = 0;
+  SharedFrames cShared(iLowStep);
   for (UInt i = 0; i < uiFrameNum; i += iHighStep)
   {
     const PictureBits cBits =
-        pictureBits(i % iLowStep == 0, m_aaiDRAVDecision[iLayer][i] == 1,
+        pictureBits(cShared.isShared(i), m_aaiDRAVDecision[iLayer][i] == 1,
                     m_aaaiFrameBits[iLayer][i], m_aaaiFrameBits[iLayer - 1][i]);
     llBitsWithMA += cBits.llWithMA;
     llBitsWithoutMA += cBits.llWithoutMA;

@@ -38,19 +38,20 @@ template <typename T> T* newZeroedTable(size_t uiCount, const char* pcWhat, int 
   return pTable;
 }
 
-// uiCount zeroed items of uiSize bytes from calloc, or null. Where the table
-// spans whole huge pages, the system is asked for them: a table of a frame
-// count of entries is touched page by page as it fills, and one fault per
-// 2 MiB costs far less than 512 of them.
+// uiCount zeroed items of uiSize bytes, or null; released with freeTable.
+// A table of a mebibyte or more gets a mapping of its own in whole 2 MiB
+// pages and asks the system for huge pages: a table of a frame count of
+// entries is touched page by page as it fills, and one fault per 2 MiB
+// costs far less than 512 of them.
 void* allocZeroedBytes(size_t uiCount, size_t uiSize);
+void  freeTable(void* pTable); ///< a table of allocZeroedBytes, or null
 
 // The same for the analyser's tables, which hold every frame of every layer
 // for the whole run, and for the work arrays of a layer's decision; released
-// with freeTable. calloc takes pages that the system has zeroed already, so
-// a page is first written where the table is filled, and one that nothing
-// fills (most of the base layer's decisions, the entries past the last
-// candidate) never costs memory; array new would write its zeros over them
-// once more.
+// with freeTable. Its pages come zeroed from the system, so a page is first
+// written where the table is filled, and one that nothing fills (most of the
+// base layer's decisions, the entries past the last candidate) never costs
+// memory; array new would write its zeros over them once more.
 template <typename T> T* allocZeroedTable(size_t uiCount, const char* pcWhat, int iLayer = -1)
 {
   static_assert(std::is_trivial<T>::value, "zero bytes must be a valid T");
@@ -60,11 +61,6 @@ template <typename T> T* allocZeroedTable(size_t uiCount, const char* pcWhat, in
     reportTableOutOfMemory(pcWhat, iLayer, static_cast<unsigned long long>(uiCount) * sizeof(T));
   }
   return pTable;
-}
-
-inline void freeTable(void* pTable)
-{
-  std::free(pTable);
 }
 
 // Releases a table of allocZeroedTable for a std::unique_ptr that holds it.

@@ -9,6 +9,27 @@
 // layer, the report's sums, the entries carried forward and the companion's
 // table all take it from here.
 
+// Whether layer L-1 has a picture at each frame index of layer L, asked in
+// increasing order: at the multiples of L-1's step, which is at least L's.
+// A running multiple instead of a division per picture.
+class SharedFrames
+{
+public:
+  explicit SharedFrames(UInt uiLowStep) : m_uiLowStep(uiLowStep), m_uiNext(0) {}
+  bool isShared(UInt uiFrame)
+  {
+    if (m_uiNext < uiFrame)
+    {
+      m_uiNext += m_uiLowStep;
+    }
+    return m_uiNext == uiFrame;
+  }
+
+protected:
+  UInt m_uiLowStep; ///< the step of layer L-1
+  UInt m_uiNext;    ///< the smallest multiple of it not below the last frame index asked
+};
+
 // What the walk makes of a picture.
 enum PictureClass
 {

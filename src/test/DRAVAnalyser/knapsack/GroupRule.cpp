@@ -476,9 +476,20 @@ GroupOutcome fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, con
   {
     return GROUPS_OUT_OF_MEMORY;
   }
+  // Each open item's group, so that the second pass looks up no pair.
+  std::unique_ptr<Int[]> aiGroupOf(allocateWorkArray<Int>(iNumber, ruiMissingBytes));
+  if (!aiGroupOf)
+  {
+    return GROUPS_OUT_OF_MEMORY;
+  }
   for (Int k = 0; k < iNumber; k++)
   {
-    if (piDecision[k] == KNAPSACK_OPEN && cPairs.add(piWeight[k], piPrice[k]) < 0)
+    if (piDecision[k] != KNAPSACK_OPEN)
+    {
+      continue;
+    }
+    aiGroupOf[k] = cPairs.add(piWeight[k], piPrice[k]);
+    if (aiGroupOf[k] < 0)
     {
       return GROUPS_TOO_MANY_PAIRS;
     }
@@ -513,7 +524,7 @@ GroupOutcome fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, con
     {
       continue;
     }
-    const Int    g = cPairs.find(piWeight[k], piPrice[k]);
+    const Int    g = aiGroupOf[k];
     const Group& rcGroup = acGroup[g];
     const Int    iLater = --cPairs.group(g).iCount; // copies after this one
     if (iLater >= rcGroup.iMost)

@@ -58,8 +58,3 @@ Int PairGroups::add(Int iWeight, Int iPrice)
   rcGroup.iCount++;
   return m_aiSlot[uiSlot] - 1;
 }
-
-Int PairGroups::find(Int iWeight, Int iPrice) const
-{
-  return m_aiSlot[xSlot(iWeight, iPrice)] - 1;
-}

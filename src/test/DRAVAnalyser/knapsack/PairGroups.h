@@ -30,8 +30,6 @@ public:
   // The group of the pair, counting one more copy in it; -1, and nothing
   // counted, when it would be a group past the most.
   Int add(Int iWeight, Int iPrice);
-  // The group of a pair already added.
-  Int find(Int iWeight, Int iPrice) const;
 
   Int              groups() const { return m_iGroups; }
   PairGroup&       group(Int iGroup) { return m_acGroup[iGroup]; }

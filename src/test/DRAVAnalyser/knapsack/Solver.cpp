@@ -45,7 +45,7 @@ const long long STEP_MIN_CELLS = 1LL << 20;
 // The rule of identical items pays where the open items hold at most one
 // distinct (weight, price) pair per so many of them. From about two items a
 // pair on it is as fast as the bounds, and faster the more items a pair;
-// four keeps its memory near theirs (at most about 18 bytes an item).
+// four keeps its memory near theirs (at most about 22 bytes an item).
 const Int PAIR_SHARE = 4;
 
 // The cells of the whole table, by which the row update is chosen: only a
