@@ -204,7 +204,7 @@ ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCoun
   // 32-bit range, all do, and the sum is added once at the end.
   const Int* const piFirst = m_aiTotalBits + uiLayer;
   const Int* const piEnd = m_aiTotalBits + uiLayerNum;
-  // So the layer's sum may go from llLowest to llHighest.
+  // So they do while the layer's sum stays from llLowest to llHighest.
   const long long llLowest = INT_MIN - static_cast<long long>(*std::min_element(piFirst, piEnd));
   const long long llHighest = INT_MAX - static_cast<long long>(*std::max_element(piFirst, piEnd));
   long long       llLayerSum = 0;

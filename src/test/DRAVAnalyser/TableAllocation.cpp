@@ -6,13 +6,14 @@
 namespace
 {
 const size_t HUGE_PAGE_BYTES = size_t(2) << 20;
+const size_t PAGE_BYTES = 4096;
 
 // From a mebibyte on, a table is mapped on its own in whole huge pages: at
 // most twice its size, where the page-by-page faults of a frame count of
 // entries cost more than the run's reading. Smaller tables come from calloc.
 const size_t OWN_MAPPING_BYTES = size_t(1) << 20;
 
-// Every table starts after a header that tells freeTable how it was had.
+// Right before every table, a header tells freeTable how it was had.
 struct alignas(16) TableHeader
 {
   size_t uiMappedBytes; ///< 0: from calloc; otherwise the length of the table's own mapping
@@ -23,68 +24,48 @@ size_t roundUpToHugePages(size_t uiBytes)
   return (uiBytes + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1);
 }
 
-bool isHugePageAligned(const void* pAddress)
+// A table of uiBytes zeros starting on a huge page, its header at the end
+// of an ordinary page before it, so that a table of whole huge pages takes
+// no huge page more; null when the system has no room. A larger mapping is
+// made and trimmed at both ends.
+char* mapOnHugePages(size_t uiBytes)
 {
-  return (reinterpret_cast<uintptr_t>(pAddress) & (HUGE_PAGE_BYTES - 1)) == 0;
-}
-
-// uiBytes of zero pages starting on a huge page, or null. The system
-// usually aligns a mapping this large by itself; otherwise a larger one is
-// trimmed at both ends.
-void* mapOnHugePages(size_t uiBytes)
-{
-  void* pMapping =
-      mmap(nullptr, uiBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (pMapping == MAP_FAILED)
+  const size_t uiKept = PAGE_BYTES + roundUpToHugePages(uiBytes);
+  const size_t uiMapped = uiKept + HUGE_PAGE_BYTES;
+  char*        pcMapping = static_cast<char*>(
+      mmap(nullptr, uiMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  if (pcMapping == MAP_FAILED)
   {
     return nullptr;
   }
-  if (!isHugePageAligned(pMapping))
+  const uintptr_t uiStart = reinterpret_cast<uintptr_t>(pcMapping);
+  const size_t    uiHead = ((uiStart + PAGE_BYTES + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1)) -
+                        PAGE_BYTES - uiStart;
+  if (uiHead > 0)
   {
-    munmap(pMapping, uiBytes);
-    const size_t uiLarger = uiBytes + HUGE_PAGE_BYTES;
-    char*        pcLarger = static_cast<char*>(
-        mmap(nullptr, uiLarger, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    if (pcLarger == MAP_FAILED)
-    {
-      return nullptr;
-    }
-    const uintptr_t uiStart = reinterpret_cast<uintptr_t>(pcLarger);
-    const size_t    uiHead = ((uiStart + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1)) - uiStart;
-    if (uiHead > 0)
-    {
-      munmap(pcLarger, uiHead);
-    }
-    munmap(pcLarger + uiHead + uiBytes, HUGE_PAGE_BYTES - uiHead);
-    pMapping = pcLarger + uiHead;
+    munmap(pcMapping, uiHead);
   }
+  munmap(pcMapping + uiHead + uiKept, uiMapped - uiHead - uiKept);
+  char* pcTable = pcMapping + uiHead + PAGE_BYTES;
   // A wish: a system that does not take it faults the pages one by one.
-  madvise(pMapping, uiBytes, MADV_HUGEPAGE);
-  return pMapping;
+  madvise(pcTable, uiKept - PAGE_BYTES, MADV_HUGEPAGE);
+  reinterpret_cast<TableHeader*>(pcTable)[-1].uiMappedBytes = uiKept;
+  return pcTable;
 }
 } // namespace
 
 void* allocZeroedBytes(size_t uiCount, size_t uiSize)
 {
-  if (uiSize != 0 && uiCount > (SIZE_MAX - 2 * HUGE_PAGE_BYTES) / uiSize)
+  if (uiSize != 0 && uiCount > (SIZE_MAX - 2 * HUGE_PAGE_BYTES - PAGE_BYTES) / uiSize)
   {
     return nullptr;
   }
-  const size_t uiBytes = sizeof(TableHeader) + uiCount * uiSize;
-  TableHeader* pcHeader = nullptr;
+  const size_t uiBytes = uiCount * uiSize;
   if (uiBytes >= OWN_MAPPING_BYTES)
   {
-    const size_t uiMapped = roundUpToHugePages(uiBytes);
-    pcHeader = static_cast<TableHeader*>(mapOnHugePages(uiMapped));
-    if (pcHeader != nullptr)
-    {
-      pcHeader->uiMappedBytes = uiMapped;
-    }
+    return mapOnHugePages(uiBytes);
   }
-  else
-  {
-    pcHeader = static_cast<TableHeader*>(std::calloc(1, uiBytes));
-  }
+  TableHeader* pcHeader = static_cast<TableHeader*>(std::calloc(1, sizeof(TableHeader) + uiBytes));
   return pcHeader != nullptr ? pcHeader + 1 : nullptr;
 }
 
@@ -101,6 +82,6 @@ void freeTable(void* pTable)
   }
   else
   {
-    munmap(pcHeader, pcHeader->uiMappedBytes);
+    munmap(reinterpret_cast<char*>(pTable) - PAGE_BYTES, pcHeader->uiMappedBytes);
   }
 }
