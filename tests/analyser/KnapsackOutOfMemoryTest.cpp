@@ -86,9 +86,11 @@ bool reachedTheKnapsack(const RunResult& rcResult)
 
 // 262,144 candidates of weight 1, their prices 999 and 1000 by turns, at
 // capacity 262144 * 4000 / 4096 = 256,000. Two pairs for so many candidates:
-// the knapsack looks for its identical items first, in a table of 4-byte
-// slots, two for each pair it may hold (one per four candidates), rounded up
-// to a power of two: 131,072 slots.
+// the knapsack looks for its identical items first, with two arrays of
+// 4-byte entries: a table of slots, two for each pair it may hold (one per
+// four candidates), rounded up to a power of two, 131,072 of them, and the
+// group of each candidate, 262,144. Whichever of them the limit stops, the
+// line gives its bytes, never its count of entries.
 TEST(KnapsackOutOfMemory, TheSizeIsInBytesOfTheArrayThatFailed)
 {
   const unsigned long long ullLow = 16 * MIB;
@@ -110,13 +112,20 @@ TEST(KnapsackOutOfMemory, TheSizeIsInBytesOfTheArrayThatFailed)
   { return runAnalyser(cFolder, {"cfg.txt"}, "", addressSpaceLimit(ullLimit)); };
 
   // The smallest limit at which the work arrays fit, to an eighth of a MiB:
-  // the table of slots, half a MiB, cannot fit there.
+  // the two arrays, half a MiB and a MiB, cannot both fit there.
   const RunResult cResult = fRun(smallestLimit(ullLow, ullHigh, MIB / 8,
                                                [&](unsigned long long ullLimit)
                                                { return reachedTheKnapsack(fRun(ullLimit)); }));
   EXPECT_EQ(cResult.strOut, BANNER);
-  expectFailedCheck(cResult, 251,
-                    "DRAVAnalyser: cannot allocate " + std::to_string(llCandidates / 4 * 2 * 4) +
-                        " bytes for the knapsack of 262144 candidates at capacity 256000\n");
+  const std::string strFirstLine = cResult.strErr.substr(0, cResult.strErr.find('\n') + 1);
+  const std::string strSlots = std::to_string(llCandidates / 4 * 2 * 4);
+  const std::string strGroups = std::to_string(llCandidates * 4);
+  EXPECT_TRUE(
+      strFirstLine == "DRAVAnalyser: cannot allocate " + strSlots +
+                          " bytes for the knapsack of 262144 candidates at capacity 256000\n" ||
+      strFirstLine == "DRAVAnalyser: cannot allocate " + strGroups +
+                          " bytes for the knapsack of 262144 candidates at capacity 256000\n")
+      << cResult.strErr;
+  expectFailedCheck(cResult, 251, strFirstLine);
 }
 } // namespace
