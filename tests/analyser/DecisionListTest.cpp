@@ -67,22 +67,27 @@ bool runsAsSuperuser()
   return geteuid() == 0;
 }
 
-// Why the ordinary user cannot reach the tests' folders ("" where it can):
-// a folder that holds them which others may not search.
+// Why the ordinary user cannot reach the tests' folders or the program ("" where it can): a
+// folder that holds them which others may not search, as a build in a private folder has.
 std::string unreachableByOrdinaryUser()
 {
   if (!runsAsSuperuser())
   {
     return "";
   }
-  for (std::filesystem::path cAbove = std::filesystem::temp_directory_path();
-       cAbove != cAbove.parent_path(); cAbove = cAbove.parent_path())
+  const std::filesystem::path cProgram = std::filesystem::absolute(analyserProgram());
+  for (const std::filesystem::path& rcBelow :
+       {std::filesystem::temp_directory_path() / "x", cProgram})
   {
-    struct stat cStat;
-    if (stat(cAbove.c_str(), &cStat) != 0 || (cStat.st_mode & S_IXOTH) == 0)
+    for (std::filesystem::path cAbove = rcBelow.parent_path(); cAbove != cAbove.parent_path();
+         cAbove = cAbove.parent_path())
     {
-      return "user " + std::to_string(ORDINARY_USER) + " cannot search " + cAbove.string() +
-             ", above the test's folder";
+      struct stat cStat;
+      if (stat(cAbove.c_str(), &cStat) != 0 || (cStat.st_mode & S_IXOTH) == 0)
+      {
+        return "user " + std::to_string(ORDINARY_USER) + " cannot search " + cAbove.string() +
+               ", above " + (rcBelow == cProgram ? "the program" : "the test's folder");
+      }
     }
   }
   return "";

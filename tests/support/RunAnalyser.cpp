@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+std::string analyserProgram()
+{
+  return DRAV_ANALYSER_PATH;
+}
+
 RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
                       const std::string& strStdoutPath, const ChildLimit& rcLimit,
                       const RunHooks& rcHooks)
 {
-  return runProgram(DRAV_ANALYSER_PATH, astrArgs, rcFolder, strStdoutPath, rcLimit, rcHooks);
+  return runProgram(analyserProgram(), astrArgs, rcFolder, strStdoutPath, rcLimit, rcHooks);
 }
 
 RunResult runInspect(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs)

@@ -7,6 +7,9 @@
 
 #include "RunProgram.h"
 
+// Where DRAVAnalyser of this build is.
+std::string analyserProgram();
+
 // Runs DRAVAnalyser of this build in the folder.
 RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
                       const std::string& strStdoutPath = "",
