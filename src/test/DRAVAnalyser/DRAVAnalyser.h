@@ -81,7 +81,16 @@ protected:
   ErrVal xSumLayer(int iLayer, Int& riBitsWithMA, Int& riBitsWithoutMA);
 
   // ----- shared by reading, deciding and reporting a layer
-  UInt   xFrameStep(int iLayer);                   ///< input frame rate / the layer's rate
+  UInt xFrameStep(int iLayer); ///< input frame rate / the layer's rate
+  /// The layer's pairs, which lie in frame order in one block: a pass over
+  /// the frames reads them in place, not through a pointer per picture,
+  /// and moves about half the bytes. The pointers lead to the same pairs.
+  Int* xPairs(UInt uiLayer) const { return m_aaaiFrameBits[uiLayer][0]; }
+  /// The pair at uiFrame in a layer's block of pairs.
+  static Int* xPairAt(Int* piPairs, UInt uiFrame)
+  {
+    return piPairs + 2 * static_cast<size_t>(uiFrame);
+  }
   ErrVal xCheckBudget(double dBudget, int iLayer); ///< out-of-range error unless an Int
   /// Out-of-range error unless an Int; pcWhat names the sum ("the bits with MA add up to"),
   /// iFrame its frame index where it has one. Inline: it runs for every picture.

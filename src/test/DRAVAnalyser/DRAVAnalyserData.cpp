@@ -209,9 +209,10 @@ ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCoun
   const long long llHighest = INT_MAX - static_cast<long long>(*std::max_element(piFirst, piEnd));
   long long       llLayerSum = 0;
   ErrVal          nResult = Err::m_nOK;
+  Int* const      piPairs = xPairs(uiLayer);
   for (UInt uiFrame = 0; uiFrame < uiFrameNum; uiFrame += uiStep)
   {
-    Int* piPair = m_aaaiFrameBits[uiLayer][uiFrame];
+    Int* piPair = xPairAt(piPairs, uiFrame);
     if (!readBitCount(rcWith, piPair[0]) || !readBitCount(rcWithout, piPair[1]))
     {
       m_cFault.set(CAUSE_REFUSED, "\nError when reading input files\n");

@@ -111,14 +111,14 @@ long long DRAVAnalyser::xWalkPictures(int iLayer, LayerDecision& rcDecision)
   const UInt   uiFrameNum = m_pcDRAVParameters->getFrameNum();
   const Int    iLowStep = xFrameStep(iLayer - 1);
   const Int    iHighStep = xFrameStep(iLayer);
-  Int**        aaiPairs = m_aaaiFrameBits[iLayer];
-  Int**        aaiLowerPairs = m_aaaiFrameBits[iLayer - 1];
+  Int* const   piPairs = xPairs(iLayer);
+  Int* const   piLowerPairs = xPairs(iLayer - 1);
   Int&         riIndex = rcDecision.m_iCandidates;
   SharedFrames cShared(iLowStep);
   for (UInt i = 0; i < uiFrameNum; i += iHighStep)
   {
-    const Int*         piPair = aaiPairs[i];
-    const Int*         piLower = aaiLowerPairs[i];
+    const Int*         piPair = xPairAt(piPairs, i);
+    const Int*         piLower = xPairAt(piLowerPairs, i);
     const bool         bShared = cShared.isShared(i);
     const PictureClass eClass = classifyPicture(bShared, piPair, piLower);
     if (eClass == PICTURE_CANDIDATE)
@@ -208,10 +208,12 @@ ErrVal DRAVAnalyser::carryForward(int iLayer)
   // the bits of the chain of pictures this layer's picture is predicted from.
   const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
   const Int  iLowStep = xFrameStep(iLayer - 1);
+  Int* const piPairs = xPairs(iLayer);
+  Int* const piLowerPairs = xPairs(iLayer - 1);
   for (UInt i = 0; i < uiFrameNum; i += iLowStep)
   {
-    Int*              piPair = m_aaaiFrameBits[iLayer][i];
-    const Int*        piLower = m_aaaiFrameBits[iLayer - 1][i];
+    Int*              piPair = xPairAt(piPairs, i);
+    const Int*        piLower = xPairAt(piLowerPairs, i);
     const PictureBits cBits = pictureBits(true, m_aaiDRAVDecision[iLayer][i] == 1, piPair, piLower);
     RETURN_IF_NOT_OK(xCheckBitSum(cBits.llWithMA, iLayer,
                                   "the bits of this and the lower layers add up to",

@@ -26,11 +26,12 @@ ErrVal DRAVAnalyser::xSumLayer(int iLayer, Int& riBitsWithMA, Int& riBitsWithout
   long long    llBitsWithMA = 0;
   long long    llBitsWithoutMA = 0;
   SharedFrames cShared(iLowStep);
+  Int* const   piPairs = xPairs(iLayer);
+  Int* const   piLowerPairs = xPairs(iLayer - 1);
   for (UInt i = 0; i < uiFrameNum; i += iHighStep)
   {
-    const PictureBits cBits =
-        pictureBits(cShared.isShared(i), m_aaiDRAVDecision[iLayer][i] == 1,
-                    m_aaaiFrameBits[iLayer][i], m_aaaiFrameBits[iLayer - 1][i]);
+    const PictureBits cBits = pictureBits(cShared.isShared(i), m_aaiDRAVDecision[iLayer][i] == 1,
+                                          xPairAt(piPairs, i), xPairAt(piLowerPairs, i));
     llBitsWithMA += cBits.llWithMA;
     llBitsWithoutMA += cBits.llWithoutMA;
   }
