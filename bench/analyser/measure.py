@@ -33,8 +33,9 @@ import statistics
 import subprocess
 import sys
 
-# Turns the compared programs take when they are timed.
-ROUNDS = 5
+# Turns the compared programs take when they are timed: short turns, so
+# that a burst of load on the shared host falls on both programs alike.
+ROUNDS = 15
 
 # "Not slower": a ratio that noise alone moves by a few percent either way.
 NOT_SLOWER = 0.97
@@ -47,16 +48,16 @@ PROGRAMS = {
 # The cases of the whole-program targets: (case, goal of baseline / solver,
 # timed runs of each program, in a full run and in a smoke run).
 TARGETS = (
-    ("long_layer", 3.0, 15, 3),
-    ("long_layer_small", 2.5, 15, 3),
-    ("tie_families", 3.0, 15, 3),
-    ("classes", 2.0, 15, 3),
-    ("million", 2.0, 5, 2),
-    ("wide_layer", NOT_SLOWER, 20, 5),
-    ("typical", NOT_SLOWER, 40, 10),
-    ("tie_identical", NOT_SLOWER, 20, 5),
-    ("tie_price_weight", NOT_SLOWER, 20, 5),
-    ("tie_classes", NOT_SLOWER, 20, 5),
+    ("long_layer", 3.0, 45, 3),
+    ("long_layer_small", 2.5, 45, 3),
+    ("tie_families", 3.0, 45, 3),
+    ("classes", 2.0, 45, 3),
+    ("million", 2.0, 15, 2),
+    ("wide_layer", NOT_SLOWER, 45, 5),
+    ("typical", NOT_SLOWER, 60, 10),
+    ("tie_identical", NOT_SLOWER, 45, 5),
+    ("tie_price_weight", NOT_SLOWER, 45, 5),
+    ("tie_classes", NOT_SLOWER, 45, 5),
 )
 
 # The estimate of the least a run can take (reading, the least exact
@@ -243,7 +244,7 @@ def analyser_case(build, folder, outcome, baseline, runs, time_goal):
     outcome.section("%s: %s" % (os.path.basename(folder), summary_of(folder)))
     names = ["solver"] + ([baseline] if baseline else [])
     peaks = run_once(build, folder, names, rounds=5)
-    times = median_times(build, folder, {name: runs for name in names}, rounds=ROUNDS)
+    times = median_times(build, folder, {name: runs for name in names}, rounds=min(ROUNDS, runs))
     figures = {"time": times["solver"], "peak_kib": peaks["solver"]}
     if not baseline:
         outcome.add("run time (no baseline to compare with)", "-", seconds(times["solver"]), True)
