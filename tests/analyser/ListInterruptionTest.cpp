@@ -1,13 +1,15 @@
-// A run that SIGINT, SIGTERM or SIGHUP ends while it writes a list leaves
-// the earlier list as it was and no other file, and ends by that signal (a
-// shell shows 130, 143 and 129). The signal is sent at the first system
-// call of the run at which the list's new file holds a part of the list,
-// so every run is stopped at the same point.
+// A run that a signal ends while it writes a list (SIGINT, SIGTERM, SIGHUP,
+// and every other signal whose default action ends the process) leaves the
+// earlier list as it was and no other file, and ends by that signal (a
+// shell shows 130, 143 and 129 for the first three). The signal is sent at
+// the first system call of the run at which the list's new file holds a
+// part of the list, so every run is stopped at the same point.
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 
 #include "Expectations.h"
 #include "ListFixtures.h"
@@ -52,6 +54,9 @@ void writeWithEarlierList(const TempFolder& rcFolder)
   rcFolder.write("l1.txt", "4\n8\n");
 }
 
+// The signals that dump core leave no core file in the folder.
+const ChildLimit NO_CORE_FILE{RLIMIT_CORE, 0};
+
 TEST(ListInterruption, SignalDuringTheWriteLeavesTheEarlierListAndNothingElse)
 {
   const std::string strUnusable = tracingUnusable();
@@ -63,7 +68,16 @@ TEST(ListInterruption, SignalDuringTheWriteLeavesTheEarlierListAndNothingElse)
   {
     const char* pcName;
     int         iSignal;
-  } acCases[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+  } acCases[] = {
+      {"SIGINT", SIGINT},       {"SIGTERM", SIGTERM},     {"SIGHUP", SIGHUP},
+      {"SIGQUIT", SIGQUIT},     {"SIGUSR1", SIGUSR1},     {"SIGUSR2", SIGUSR2},
+      {"SIGALRM", SIGALRM},     {"SIGXCPU", SIGXCPU},     {"SIGVTALRM", SIGVTALRM},
+      {"SIGPROF", SIGPROF},     {"SIGIO", SIGIO},         {"SIGPWR", SIGPWR},
+      {"SIGSTKFLT", SIGSTKFLT}, {"SIGSYS", SIGSYS},       {"SIGTRAP", SIGTRAP},
+      {"SIGABRT", SIGABRT},     {"SIGBUS", SIGBUS},       {"SIGFPE", SIGFPE},
+      {"SIGILL", SIGILL},       {"SIGSEGV", SIGSEGV},     {"SIGRTMIN", SIGRTMIN},
+      {"SIGRTMIN+1", SIGRTMIN + 1}, {"SIGRTMAX", SIGRTMAX},
+  };
   for (const auto& rcCase : acCases)
   {
     SCOPED_TRACE(rcCase.pcName);
@@ -71,12 +85,35 @@ TEST(ListInterruption, SignalDuringTheWriteLeavesTheEarlierListAndNothingElse)
     writeWithEarlierList(cFolder);
 
     const RunResult cResult =
-        runAnalyser(cFolder, {"cfg.txt"}, "", ChildLimit{},
+        runAnalyser(cFolder, {"cfg.txt"}, "", NO_CORE_FILE,
                     signalWhen([&cFolder] { return newListHalfWritten(cFolder); }, rcCase.iSignal));
     EXPECT_EQ(cResult.iSignal, rcCase.iSignal)
         << "ended by the signal, exit status " << cResult.iExitStatus;
     EXPECT_EQ(cResult.strOut, BANNER + everyPictureDroppedReport(FRAMES));
     EXPECT_EQ(cFolder.read("l1.txt"), "4\n8\n") << "the earlier list byte for byte";
+    EXPECT_EQ(newFilesIn(cFolder), (std::map<std::string, uintmax_t>{})) << "no stray file";
+  }
+}
+
+// SIGPIPE and SIGXFSZ are ignored while a list is written, so that a write
+// past them fails with a reason instead: sent then, they change nothing.
+TEST(ListInterruption, SignalsOfAFailedWriteAreIgnoredDuringTheWrite)
+{
+  const std::string strUnusable = tracingUnusable();
+  if (!strUnusable.empty())
+  {
+    GTEST_SKIP() << strUnusable;
+  }
+  for (const int iSignal : {SIGPIPE, SIGXFSZ})
+  {
+    SCOPED_TRACE(iSignal == SIGPIPE ? "SIGPIPE" : "SIGXFSZ");
+    TempFolder cFolder;
+    writeWithEarlierList(cFolder);
+    const RunResult cResult =
+        runAnalyser(cFolder, {"cfg.txt"}, "", NO_CORE_FILE,
+                    signalWhen([&cFolder] { return newListHalfWritten(cFolder); }, iSignal));
+    expectExit(cResult, 0);
+    EXPECT_EQ(cFolder.read("l1.txt"), everyIndex(FRAMES));
     EXPECT_EQ(newFilesIn(cFolder), (std::map<std::string, uintmax_t>{})) << "no stray file";
   }
 }

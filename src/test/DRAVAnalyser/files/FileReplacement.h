@@ -15,8 +15,9 @@ struct WriteFailure
 // Writes the text as the whole new content of the named file, so that a
 // failure never leaves a part of it. A regular file (or a name not taken
 // yet) gets a new file beside it, moved into place once complete: on
-// failure, or when SIGINT, SIGTERM or SIGHUP end the run meanwhile, the
-// earlier content stays as it was and nothing else is left. A symbolic
+// failure, or when a signal such as SIGINT or SIGTERM ends the run
+// meanwhile, the earlier content stays as it was and nothing else is left.
+// The new file is not flushed to the disk before the move. A symbolic
 // link keeps pointing where it did; its target is replaced. A file that is
 // not regular (a FIFO, a device) is written directly. A name that leads to
 // a stream the process has open (/dev/stdout, /dev/fd/N, /proc/self/fd/N)

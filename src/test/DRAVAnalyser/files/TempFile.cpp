@@ -10,15 +10,35 @@
 
 namespace
 {
-const int    CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
-const size_t CLEANUP_SIGNAL_NUM = sizeof(CLEANUP_SIGNALS) / sizeof(CLEANUP_SIGNALS[0]);
+// Every signal whose default action ends the process and that a handler may
+// catch: not SIGKILL or SIGSTOP, nor those that are ignored or stop the run
+// by default.
+bool endsTheProcess(int iSignal)
+{
+  switch (iSignal)
+  {
+  case SIGKILL:
+  case SIGSTOP:
+  case SIGCHLD:
+  case SIGCONT:
+  case SIGURG:
+  case SIGWINCH:
+  case SIGTSTP:
+  case SIGTTIN:
+  case SIGTTOU:
+    return false;
+  default:
+    return true;
+  }
+}
 
 // What the handler reads: a static name, and whether the file under it is
 // this run's. The signals are blocked while either changes, so that the
 // handler never removes a name mkstemp tried and found taken by another.
 char                  g_acName[PATH_MAX];
 volatile sig_atomic_t g_bOwned = 0;
-struct sigaction      g_acSaved[CLEANUP_SIGNAL_NUM];
+struct sigaction      g_acSaved[NSIG];
+bool                  g_abHandled[NSIG]; ///< the handler stands in for g_acSaved
 
 void removeAndEnd(int iSignal)
 {
@@ -35,9 +55,12 @@ sigset_t cleanupSignals()
 {
   sigset_t cSignals;
   sigemptyset(&cSignals);
-  for (const int iSignal : CLEANUP_SIGNALS)
+  for (int iSignal = 1; iSignal < NSIG; iSignal++)
   {
-    sigaddset(&cSignals, iSignal);
+    if (endsTheProcess(iSignal))
+    {
+      sigaddset(&cSignals, iSignal);
+    }
   }
   return cSignals;
 }
@@ -50,6 +73,8 @@ sigset_t blockCleanupSignals()
   return cOld;
 }
 
+// A signal that the C library keeps for itself (the threads' own) refuses
+// a handler and is left as it is.
 void installHandlers()
 {
   struct sigaction cAction;
@@ -57,15 +82,16 @@ void installHandlers()
   cAction.sa_handler = removeAndEnd;
   cAction.sa_mask = cleanupSignals();
   cAction.sa_flags = SA_RESETHAND;
-  for (size_t i = 0; i < CLEANUP_SIGNAL_NUM; i++)
+  for (int iSignal = 1; iSignal < NSIG; iSignal++)
   {
-    sigaction(CLEANUP_SIGNALS[i], nullptr, &g_acSaved[i]);
-    const bool bIgnored =
-        (g_acSaved[i].sa_flags & SA_SIGINFO) == 0 && g_acSaved[i].sa_handler == SIG_IGN;
-    if (!bIgnored)
+    g_abHandled[iSignal] = false;
+    if (!endsTheProcess(iSignal) || sigaction(iSignal, nullptr, &g_acSaved[iSignal]) != 0)
     {
-      sigaction(CLEANUP_SIGNALS[i], &cAction, nullptr);
+      continue;
     }
+    const bool bIgnored = (g_acSaved[iSignal].sa_flags & SA_SIGINFO) == 0 &&
+                          g_acSaved[iSignal].sa_handler == SIG_IGN;
+    g_abHandled[iSignal] = !bIgnored && sigaction(iSignal, &cAction, nullptr) == 0;
   }
 }
 
@@ -74,9 +100,13 @@ void installHandlers()
 void release(const sigset_t& rcMask)
 {
   g_bOwned = 0;
-  for (size_t i = 0; i < CLEANUP_SIGNAL_NUM; i++)
+  for (int iSignal = 1; iSignal < NSIG; iSignal++)
   {
-    sigaction(CLEANUP_SIGNALS[i], &g_acSaved[i], nullptr);
+    if (g_abHandled[iSignal])
+    {
+      sigaction(iSignal, &g_acSaved[iSignal], nullptr);
+      g_abHandled[iSignal] = false;
+    }
   }
   sigprocmask(SIG_SETMASK, &rcMask, nullptr);
 }

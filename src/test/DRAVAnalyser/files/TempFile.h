@@ -5,9 +5,11 @@
 
 // The new file of a list while it is written: ".DRAVAnalyser-XXXXXX" in the
 // list's folder, one at a time. From its creation until it is moved over
-// the list or removed, SIGINT, SIGTERM and SIGHUP remove it and then end
-// the process by the same signal, as they would have ended it without the
-// file; a signal that the process was started ignoring stays ignored.
+// the list or removed, every signal whose default action ends the process
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, ...) removes it and
+// then ends the process by the same signal, as it would have ended it
+// without the file; a signal that the process was started ignoring stays
+// ignored, and the handlers the process had are given back afterwards.
 
 // Creates the file; its descriptor, or -1 with errno.
 int createTempFile(const std::string& rstrFolder);
