@@ -31,21 +31,21 @@ bool agree(const Check& rcCheck)
   const Int*       piPrice = cInstance.aiPrice.data();
   const Int        n = rcCheck.iNumber;
   const Int        C = rcCheck.iCapacity;
-  std::vector<Int> aiSolver(n), aiOnePass(n), aiSmallBlocks(n), aiGroups(n), aiReference(n);
+  std::vector<Int> aiSolver(n), aiOnePass(n), aiSmallBlocks(n), aiSections(n), aiReference(n);
   // A sixteenth of the bits at a time: the trace-back computes most blocks
-  // again; with no room for kept rows, from rows kept for groups of blocks.
+  // again; with no room for kept rows, from the rows kept for sections.
   const size_t     uiSixteenth = static_cast<size_t>(n) * (C / 8 + 1) / 16;
-  KnapsackSettings cGroups = solveKnapsackSettings(0);
-  cGroups.eReduction = STEP_NEVER;
-  cGroups.eGroups = STEP_NEVER;
-  cGroups.eSubsetSum = STEP_NEVER;
-  cGroups.uiBitBytes = uiSixteenth;
-  cGroups.uiKeptBytes = 0;
+  KnapsackSettings cSections = solveKnapsackSettings(0);
+  cSections.eReduction = STEP_NEVER;
+  cSections.eGroups = STEP_NEVER;
+  cSections.eSubsetSum = STEP_NEVER;
+  cSections.uiBitBytes = uiSixteenth;
+  cSections.uiKeptBytes = 0;
   bool bSolved =
       solveKnapsack(n, piWeight, piPrice, C, aiSolver.data()) &&
       solveKnapsackInBlocks(n, piWeight, piPrice, C, aiOnePass.data(), n) &&
       solveKnapsackWithin(n, piWeight, piPrice, C, aiSmallBlocks.data(), uiSixteenth) &&
-      solveKnapsackWithSettings(cGroups, n, piWeight, piPrice, C, aiGroups.data(), nullptr);
+      solveKnapsackWithSettings(cSections, n, piWeight, piPrice, C, aiSections.data(), nullptr);
   if (rcCheck.bReference)
   {
     bSolved = bSolved && fullTableKnapsack(n, piWeight, piPrice, C, aiReference.data());
@@ -56,9 +56,9 @@ bool agree(const Check& rcCheck)
     iPrice += aiSolver[k] * piPrice[k];
   }
   const bool bSame = bSolved && aiOnePass == aiSolver && aiSmallBlocks == aiSolver &&
-                     aiGroups == aiSolver && (!rcCheck.bReference || aiReference == aiSolver);
+                     aiSections == aiSolver && (!rcCheck.bReference || aiReference == aiSolver);
   printf("%6d items x capacity %6d, weights %6.1f x capacity: solver, table in one pass, blocks "
-         "of a sixteenth, groups of blocks%s %s (price %lld)\n",
+         "of a sixteenth, sections%s %s (price %lld)\n",
          n, C, rcCheck.dLoad, rcCheck.bReference ? ", full table" : "", bSame ? "agree" : "DIFFER",
          iPrice);
   Int       iCoreCapacity = 0;

@@ -30,15 +30,15 @@ std::vector<int> solve(const Instance& rcInstance, int iBlockItems = 0)
   return aiDecision;
 }
 
-// The table alone, in blocks of one item or a few, with the rows kept in
-// groups of blocks (no budget for all of them); or the reduction first,
-// wherever it applies, also with the rows in groups.
-const KnapsackSettings GROUPS_OF_SINGLE_ITEMS =
+// The table alone, in blocks of one item or a few, with the rows kept per
+// section (no room for all of them); or the reduction first, wherever it
+// applies, also with the rows per section.
+const KnapsackSettings SECTIONS_OF_SINGLE_ITEMS =
     settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, 1);
-const KnapsackSettings GROUPS_OF_THREE_ITEMS =
+const KnapsackSettings SECTIONS_OF_THREE_ITEMS =
     settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, 3);
 const KnapsackSettings REDUCED_FIRST = settings(STEP_ALWAYS, STEP_NEVER, STEP_NEVER);
-const KnapsackSettings REDUCED_IN_GROUPS = settings(STEP_ALWAYS, STEP_NEVER, STEP_NEVER, 0, 0, 2);
+const KnapsackSettings REDUCED_IN_SECTIONS = settings(STEP_ALWAYS, STEP_NEVER, STEP_NEVER, 0, 0, 2);
 
 TEST(Knapsack, ListedInstances)
 {
@@ -81,8 +81,8 @@ TEST(Knapsack, MatchesExhaustiveSearchOnSmallInstances)
     ASSERT_EQ(solve(cInstance), aiExpected) << "round " << iRound;
     ASSERT_EQ(solve(cInstance, 1), aiExpected) << "round " << iRound << ", one item a block";
     ASSERT_EQ(solve(cInstance, 3), aiExpected) << "round " << iRound << ", three items a block";
-    ASSERT_EQ(solveWith(GROUPS_OF_SINGLE_ITEMS, cInstance), aiExpected)
-        << "round " << iRound << ", groups of one-item blocks";
+    ASSERT_EQ(solveWith(SECTIONS_OF_SINGLE_ITEMS, cInstance), aiExpected)
+        << "round " << iRound << ", sections of one-item blocks";
     ASSERT_EQ(solveWith(REDUCED_FIRST, cInstance), aiExpected) << "round " << iRound << ", reduced";
     ASSERT_EQ(solveByReference(cInstance), aiExpected) << "round " << iRound;
   }
@@ -104,13 +104,13 @@ TEST(Knapsack, BlocksRecomputedDuringTraceBackGiveTheSameDecisions)
     {
       ASSERT_EQ(solve(cInstance, iBlockItems), aiExpected)
           << "round " << iRound << " block " << iBlockItems;
-      // Rows kept only where groups of blocks start, a group's computed again.
-      const KnapsackSettings cGroups =
+      // Rows kept only where sections start, a section's computed again.
+      const KnapsackSettings cSections =
           settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, iBlockItems);
-      ASSERT_EQ(solveWith(cGroups, cInstance), aiExpected)
-          << "round " << iRound << " groups of blocks of " << iBlockItems;
+      ASSERT_EQ(solveWith(cSections, cInstance), aiExpected)
+          << "round " << iRound << " sections of blocks of " << iBlockItems;
     }
-    ASSERT_EQ(solveWith(REDUCED_IN_GROUPS, cInstance), aiExpected) << "round " << iRound;
+    ASSERT_EQ(solveWith(REDUCED_IN_SECTIONS, cInstance), aiExpected) << "round " << iRound;
     ASSERT_EQ(solve(cInstance), aiExpected) << "round " << iRound;
   }
 }
@@ -172,15 +172,15 @@ TEST(Knapsack, SkippedCapacitiesAndItemsKeepTheDecisions)
     EXPECT_EQ(solve(rcCase.cInstance), aiExpected) << rcCase.pcName;
     EXPECT_EQ(solve(rcCase.cInstance, 1), aiExpected) << rcCase.pcName << ", one item a block";
     EXPECT_EQ(solveWithin(rcCase.cInstance, 1), aiExpected) << rcCase.pcName << ", one byte";
-    EXPECT_EQ(solveWith(GROUPS_OF_THREE_ITEMS, rcCase.cInstance), aiExpected)
-        << rcCase.pcName << ", groups of blocks";
+    EXPECT_EQ(solveWith(SECTIONS_OF_THREE_ITEMS, rcCase.cInstance), aiExpected)
+        << rcCase.pcName << ", sections";
     EXPECT_EQ(solveWith(REDUCED_FIRST, rcCase.cInstance), aiExpected)
         << rcCase.pcName << ", reduced";
     EXPECT_EQ(solveByReference(rcCase.cInstance), aiExpected) << rcCase.pcName;
   }
 }
 
-TEST(Knapsack, BitsHeldWithinAByteBudgetGiveTheSameDecisions)
+TEST(Knapsack, BitsHeldWithinAByteLimitGiveTheSameDecisions)
 {
   std::mt19937 cGenerator(13);
   for (int iRound = 0; iRound < 300; iRound++)

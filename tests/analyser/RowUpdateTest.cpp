@@ -47,7 +47,7 @@ TEST(KnapsackRow, SolverWithEveryUpdateThisProcessorRunsMatchesFullTable)
 // Larger instances rich in ties, through the whole solver with each row
 // update this processor runs, against the full-table reference: reduced
 // first (also as solveKnapsack does it), and the table alone with rows kept
-// in groups of blocks.
+// per section.
 TEST(KnapsackRow, EveryRowUpdateThroughTheWholeSolverMatchesReference)
 {
   std::mt19937          cGenerator(29);
@@ -88,7 +88,7 @@ TEST(KnapsackRow, EveryRowUpdateThroughTheWholeSolverMatchesReference)
     const KnapsackSettings cPaying =
         settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, KNAPSACK_BIT_BYTES,
                  KNAPSACK_KEPT_BYTES, 0, rcUpdate.pfUpdate);
-    const KnapsackSettings cGroups =
+    const KnapsackSettings cSections =
         settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 4000, 0, 0, rcUpdate.pfUpdate);
     for (size_t i = 0; i < acInstances.size(); i++)
     {
@@ -102,8 +102,8 @@ TEST(KnapsackRow, EveryRowUpdateThroughTheWholeSolverMatchesReference)
       ASSERT_EQ(aiDecision, aiExpected) << rcUpdate.pcName << ", instance " << i;
       ASSERT_EQ(solveWith(cPaying, rcInstance), aiExpected)
           << rcUpdate.pcName << ", instance " << i;
-      ASSERT_EQ(solveWith(cGroups, rcInstance), aiExpected)
-          << rcUpdate.pcName << ", instance " << i << ", groups of blocks";
+      ASSERT_EQ(solveWith(cSections, rcInstance), aiExpected)
+          << rcUpdate.pcName << ", instance " << i << ", sections";
     }
   }
 }

@@ -7,7 +7,7 @@
 
 // The largest capacity the knapsack is given: the layer decision halves its
 // capacity, weights and prices together until the capacity is this or less,
-// and the two memory budgets below are counted from it.
+// and the two memory limits below are counted from it.
 const Int KNAPSACK_MAX_CAPACITY = 262144;
 
 // Decision bits held at once by solveKnapsack, 64 MiB: every item's for
@@ -17,8 +17,9 @@ const Int KNAPSACK_MAX_CAPACITY = 262144;
 const size_t KNAPSACK_BIT_BYTES = size_t(2048) * (KNAPSACK_MAX_CAPACITY / 8);
 
 // Value rows kept at once to compute blocks again from, 256 MiB: 256 rows at
-// KNAPSACK_MAX_CAPACITY. Beyond, only the rows entering groups of blocks are
-// kept, and a group's rows are computed again when the trace-back reaches it.
+// KNAPSACK_MAX_CAPACITY. Beyond, only the rows entering sections (runs of
+// blocks) are kept, and a section's rows are computed again when the
+// trace-back reaches it.
 const size_t KNAPSACK_KEPT_BYTES = size_t(256) * KNAPSACK_MAX_CAPACITY * sizeof(Int);
 
 // How the solver decided an item, for a caller that asks (peWay below). The

@@ -34,7 +34,7 @@ struct KnapsackSettings
   Int             iPairShare;   ///< when it pays, the rule of identical items runs where the
                                 ///< open items hold at most one (weight, price) pair per so many
   size_t           uiBitBytes;  ///< decision bits held at once (but always one item's)
-  size_t           uiKeptBytes; ///< kept rows before they go in groups of blocks
+  size_t           uiKeptBytes; ///< kept rows before they go in sections
   Int              iBlockItems; ///< above 0: blocks of so many items, whatever their bits
   KnapsackProfile* pcProfile;   ///< null, or where the times go
 };

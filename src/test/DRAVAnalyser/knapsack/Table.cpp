@@ -3,15 +3,15 @@
 //   capacities that the trace-back can read matter: none below the capacity
 //   less the weights before k, none above the weights from k on.
 // - Blocks: the items are split into blocks whose decision bits fit a
-//   budget. The forward pass keeps the row entering each block; when those
-//   rows would not fit their own budget, it keeps only the rows entering
-//   groups of blocks, and a group's block rows are computed again when the
-//   trace-back reaches it.
+//   limit. The forward pass keeps the row entering each block; when those
+//   rows would not fit their own limit, it keeps only the rows entering
+//   sections (runs of blocks), and a section's block rows are computed again
+//   when the trace-back reaches it.
 // - Forward pass: from the last item to the first, the row updated item by
 //   item, several items at a time over tiles (RowUpdate.h); the bits of the
 //   first block are kept.
 // - Narrowed trace-back: from the first item on, the bits are read; each
-//   later block's (and group's) rows and bits are computed again from the row
+//   later block's (and section's) rows and bits are computed again from the row
 //   kept for it, over only the capacities the trace-back can still have free.
 #include "Table.h"
 
@@ -229,7 +229,7 @@ void decideItems(const Items& rcItems, const Block& rcBlock, Int& riFree, Int* p
   }
 }
 
-// ----- blocks and groups of blocks
+// ----- blocks and sections
 
 // Block b starts at item iBegin, after llEarlier of weights; one more span
 // past the last block ends it.
@@ -281,19 +281,19 @@ struct Kept
   size_t uiBegin;
 };
 
-// Group g holds blocks g * iGroupBlocks on, at most iGroupBlocks of them. The
-// rows entering groups 1 on are kept at pcGroupRows in the forward pass;
-// the rows entering a group's blocks but its first at pcBlockRows, while the
-// trace-back is in that group.
+// Section g holds blocks g * iSectionBlocks on, at most iSectionBlocks of them. The
+// rows entering sections 1 on are kept at pcSectionRows in the forward pass;
+// the rows entering a section's blocks but its first at pcBlockRows, while the
+// trace-back is in that section.
 struct Layout
 {
   const Span* pcSpans;
   Int         iBlocks;
-  Int         iGroupBlocks;
-  Int         iGroups;
-  size_t      uiBitBytes;      ///< the most bits of a block
-  size_t      uiGroupRowCells; ///< the rows entering groups 1 on, together
-  size_t      uiBlockRowCells; ///< the most of one group's block rows, together
+  Int         iSectionBlocks;
+  Int         iSections;
+  size_t      uiBitBytes;        ///< the most bits of a block
+  size_t      uiSectionRowCells; ///< the rows entering sections 1 on, together
+  size_t      uiBlockRowCells;   ///< the most of one section's block rows, together
 };
 
 Block spanBlock(const Layout& rcLayout, Int iFirstBlock, Int iEndBlock)
@@ -310,28 +310,28 @@ Block spanBlock(const Layout& rcLayout, Int iFirstBlock, Int iEndBlock)
           nullptr};
 }
 
-Int firstBlockOf(const Layout& rcLayout, Int iGroup)
+Int firstBlockOf(const Layout& rcLayout, Int iSection)
 {
-  return iGroup * rcLayout.iGroupBlocks;
+  return iSection * rcLayout.iSectionBlocks;
 }
 
-Int endBlockOf(const Layout& rcLayout, Int iGroup)
+Int endBlockOf(const Layout& rcLayout, Int iSection)
 {
-  return std::min(rcLayout.iBlocks, (iGroup + 1) * rcLayout.iGroupBlocks);
+  return std::min(rcLayout.iBlocks, (iSection + 1) * rcLayout.iSectionBlocks);
 }
 
-Block groupBlock(const Layout& rcLayout, Int iGroup)
+Block sectionBlock(const Layout& rcLayout, Int iSection)
 {
-  return spanBlock(rcLayout, firstBlockOf(rcLayout, iGroup), endBlockOf(rcLayout, iGroup));
+  return spanBlock(rcLayout, firstBlockOf(rcLayout, iSection), endBlockOf(rcLayout, iSection));
 }
 
-// Block b as a pass over its group sees it: narrowed as the group is.
-Block blockInGroup(const Layout& rcLayout, const Block& rcGroup, Int iBlock)
+// Block b as a pass over its section sees it: narrowed as the section is.
+Block blockInSection(const Layout& rcLayout, const Block& rcSection, Int iBlock)
 {
   Block cBlock = spanBlock(rcLayout, iBlock, iBlock + 1);
-  cBlock.bNarrow = rcGroup.bNarrow;
-  cBlock.iFreeTop = rcGroup.iFreeTop;
-  cBlock.llFreeBase = rcGroup.llFreeBase - (cBlock.llEarlier - rcGroup.llEarlier);
+  cBlock.bNarrow = rcSection.bNarrow;
+  cBlock.iFreeTop = rcSection.iFreeTop;
+  cBlock.llFreeBase = rcSection.llFreeBase - (cBlock.llEarlier - rcSection.llEarlier);
   return cBlock;
 }
 
@@ -341,12 +341,12 @@ size_t blockEntryCells(const Items& rcItems, const Layout& rcLayout, Int iBlock)
   return windowCells(wholeReach(rcItems, rcLayout.pcSpans[iBlock + 1].llEarlier));
 }
 
-// Blocks in a group: all of them while every block's row fits the budget.
-// Else as few as keep the group rows within half the budget, since a
-// group's rows are computed again over the capacities its weights span;
-// never more than about the square root of the blocks, where the group rows
-// and one group's block rows take the same room.
-Int blocksPerGroup(const KnapsackSettings& rcSettings, Int iBlocks, size_t uiAllRowBytes)
+// Blocks in a section: all of them while every block's row fits the limit.
+// Else as few as keep the section rows within half the limit, since a
+// section's rows are computed again over the capacities its weights span;
+// never more than about the square root of the blocks, where the section rows
+// and one section's block rows take the same room.
+Int blocksPerSection(const KnapsackSettings& rcSettings, Int iBlocks, size_t uiAllRowBytes)
 {
   if (uiAllRowBytes <= rcSettings.uiKeptBytes)
   {
@@ -372,16 +372,17 @@ void layOut(const KnapsackSettings& rcSettings, const Items& rcItems, Layout& rc
     rcLayout.uiBitBytes = std::max(rcLayout.uiBitBytes, blockBitBytes(rcItems, cBlock));
     uiAllRows += iBlock > 0 ? blockEntryCells(rcItems, rcLayout, iBlock) : 0;
   }
-  rcLayout.iGroupBlocks = blocksPerGroup(rcSettings, rcLayout.iBlocks, uiAllRows * sizeof(Int));
-  rcLayout.iGroups = (rcLayout.iBlocks + rcLayout.iGroupBlocks - 1) / rcLayout.iGroupBlocks;
-  rcLayout.uiGroupRowCells = 0;
+  rcLayout.iSectionBlocks = blocksPerSection(rcSettings, rcLayout.iBlocks, uiAllRows * sizeof(Int));
+  rcLayout.iSections = (rcLayout.iBlocks + rcLayout.iSectionBlocks - 1) / rcLayout.iSectionBlocks;
+  rcLayout.uiSectionRowCells = 0;
   rcLayout.uiBlockRowCells = 0;
-  for (Int iGroup = 0; iGroup < rcLayout.iGroups; iGroup++)
+  for (Int iSection = 0; iSection < rcLayout.iSections; iSection++)
   {
-    const Int iEndBlock = endBlockOf(rcLayout, iGroup);
-    rcLayout.uiGroupRowCells += iGroup > 0 ? blockEntryCells(rcItems, rcLayout, iEndBlock - 1) : 0;
+    const Int iEndBlock = endBlockOf(rcLayout, iSection);
+    rcLayout.uiSectionRowCells +=
+        iSection > 0 ? blockEntryCells(rcItems, rcLayout, iEndBlock - 1) : 0;
     size_t uiCells = 0;
-    for (Int iBlock = firstBlockOf(rcLayout, iGroup) + 1; iBlock < iEndBlock; iBlock++)
+    for (Int iBlock = firstBlockOf(rcLayout, iSection) + 1; iBlock < iEndBlock; iBlock++)
     {
       uiCells += blockEntryCells(rcItems, rcLayout, iBlock);
     }
@@ -398,8 +399,8 @@ struct Table
   const Items&  rcItems;
   const Layout& rcLayout;
   Int*          piRow;
-  Int*          piGroupRows;
-  Kept*         pcGroupKept;
+  Int*          piSectionRows;
+  Kept*         pcSectionKept;
   Int*          piBlockRows;
   Kept*         pcBlockKept;
   UChar*        pucBits;
@@ -418,15 +419,15 @@ void restoreRow(const Table& rcTable, const Reach& rcReach, const Int* piStore, 
   std::copy(piFrom, piFrom + windowCells(rcReach), rcTable.piRow + rcReach.uiBegin);
 }
 
-// Adds a group's items to the row, from its last block to its first, keeping
+// Adds a section's items to the row, from its last block to its first, keeping
 // the rows entering its blocks but the first, and the first block's bits.
-void passGroup(const Table& rcTable, Int iGroup, const Block& rcGroup)
+void passSection(const Table& rcTable, Int iSection, const Block& rcSection)
 {
-  const Int iFirst = firstBlockOf(rcTable.rcLayout, iGroup);
+  const Int iFirst = firstBlockOf(rcTable.rcLayout, iSection);
   size_t    uiOffset = 0;
-  for (Int iBlock = endBlockOf(rcTable.rcLayout, iGroup) - 1; iBlock >= iFirst; iBlock--)
+  for (Int iBlock = endBlockOf(rcTable.rcLayout, iSection) - 1; iBlock >= iFirst; iBlock--)
   {
-    Block cBlock = blockInGroup(rcTable.rcLayout, rcGroup, iBlock);
+    Block cBlock = blockInSection(rcTable.rcLayout, rcSection, iBlock);
     if (iBlock > iFirst)
     {
       const Reach cEntry = reachOf(rcTable.rcItems, cBlock, cBlock.llWeight);
@@ -438,15 +439,15 @@ void passGroup(const Table& rcTable, Int iGroup, const Block& rcGroup)
   }
 }
 
-// The trace-back over a group after passGroup: each block but the first
+// The trace-back over a section after passSection: each block but the first
 // computed again from its row, narrowed to what can still be free.
-void traceGroup(const Table& rcTable, Int iGroup, const Block& rcGroup, Int& riFree,
-                Int* piDecision)
+void traceSection(const Table& rcTable, Int iSection, const Block& rcSection, Int& riFree,
+                  Int* piDecision)
 {
-  const Int iFirst = firstBlockOf(rcTable.rcLayout, iGroup);
-  for (Int iBlock = iFirst; iBlock < endBlockOf(rcTable.rcLayout, iGroup); iBlock++)
+  const Int iFirst = firstBlockOf(rcTable.rcLayout, iSection);
+  for (Int iBlock = iFirst; iBlock < endBlockOf(rcTable.rcLayout, iSection); iBlock++)
   {
-    Block cBlock = blockInGroup(rcTable.rcLayout, rcGroup, iBlock);
+    Block cBlock = blockInSection(rcTable.rcLayout, rcSection, iBlock);
     if (iBlock > iFirst)
     {
       cBlock = narrowed(cBlock, riFree);
@@ -460,35 +461,35 @@ void traceGroup(const Table& rcTable, Int iGroup, const Block& rcGroup, Int& riF
   }
 }
 
-// From the last group to the first: the rows entering groups 1 on are
-// kept, and group 0's rows and bits as passGroup keeps them.
+// From the last section to the first: the rows entering sections 1 on are
+// kept, and section 0's rows and bits as passSection keeps them.
 void passForward(const Table& rcTable)
 {
   size_t uiOffset = 0;
-  for (Int iGroup = rcTable.rcLayout.iGroups - 1; iGroup > 0; iGroup--)
+  for (Int iSection = rcTable.rcLayout.iSections - 1; iSection > 0; iSection--)
   {
-    const Block cGroup = groupBlock(rcTable.rcLayout, iGroup);
-    const Reach cEntry = reachOf(rcTable.rcItems, cGroup, cGroup.llWeight);
-    rcTable.pcGroupKept[iGroup] = keepRow(rcTable, cEntry, rcTable.piGroupRows, uiOffset);
+    const Block cSection = sectionBlock(rcTable.rcLayout, iSection);
+    const Reach cEntry = reachOf(rcTable.rcItems, cSection, cSection.llWeight);
+    rcTable.pcSectionKept[iSection] = keepRow(rcTable, cEntry, rcTable.piSectionRows, uiOffset);
     uiOffset += windowCells(cEntry);
-    addItems(rcTable.pfUpdate, rcTable.piRow, rcTable.rcItems, cGroup);
+    addItems(rcTable.pfUpdate, rcTable.piRow, rcTable.rcItems, cSection);
   }
-  passGroup(rcTable, 0, groupBlock(rcTable.rcLayout, 0));
+  passSection(rcTable, 0, sectionBlock(rcTable.rcLayout, 0));
 }
 
-// From the first group to the last, each later group computed again from
+// From the first section to the last, each later section computed again from
 // its row, narrowed to what the trace-back can still have free there.
 void traceBack(const Table& rcTable, Int* piDecision)
 {
   Int iFree = rcTable.rcItems.iCapacity;
-  traceGroup(rcTable, 0, groupBlock(rcTable.rcLayout, 0), iFree, piDecision);
-  for (Int iGroup = 1; iGroup < rcTable.rcLayout.iGroups; iGroup++)
+  traceSection(rcTable, 0, sectionBlock(rcTable.rcLayout, 0), iFree, piDecision);
+  for (Int iSection = 1; iSection < rcTable.rcLayout.iSections; iSection++)
   {
-    const Block cGroup = narrowed(groupBlock(rcTable.rcLayout, iGroup), iFree);
-    restoreRow(rcTable, reachOf(rcTable.rcItems, cGroup, cGroup.llWeight), rcTable.piGroupRows,
-               rcTable.pcGroupKept[iGroup]);
-    passGroup(rcTable, iGroup, cGroup);
-    traceGroup(rcTable, iGroup, cGroup, iFree, piDecision);
+    const Block cSection = narrowed(sectionBlock(rcTable.rcLayout, iSection), iFree);
+    restoreRow(rcTable, reachOf(rcTable.rcItems, cSection, cSection.llWeight),
+               rcTable.piSectionRows, rcTable.pcSectionKept[iSection]);
+    passSection(rcTable, iSection, cSection);
+    traceSection(rcTable, iSection, cSection, iFree, piDecision);
   }
 }
 
@@ -508,15 +509,16 @@ bool solveOverBlocks(const KnapsackSettings& rcSettings, const Items& rcItems, I
   const size_t           uiRowCells = static_cast<size_t>(rcItems.iCapacity) / 8 * 8 + 8;
   std::unique_ptr<Int[]> aiRowCells(
       allocateWorkArray<Int>(uiRowCells + ROW_ALIGN_CELLS, ruiMissingBytes));
-  std::unique_ptr<Kept[]> acGroupKept(allocateWorkArray<Kept>(cLayout.iGroups, ruiMissingBytes));
+  std::unique_ptr<Kept[]> acSectionKept(
+      allocateWorkArray<Kept>(cLayout.iSections, ruiMissingBytes));
   std::unique_ptr<Kept[]> acBlockKept(allocateWorkArray<Kept>(iBlocks, ruiMissingBytes));
-  std::unique_ptr<Int[]>  aiGroupRows(
-       allocateWorkArray<Int>(std::max<size_t>(cLayout.uiGroupRowCells, 1), ruiMissingBytes));
+  std::unique_ptr<Int[]>  aiSectionRows(
+       allocateWorkArray<Int>(std::max<size_t>(cLayout.uiSectionRowCells, 1), ruiMissingBytes));
   std::unique_ptr<Int[]> aiBlockRows(
       allocateWorkArray<Int>(std::max<size_t>(cLayout.uiBlockRowCells, 1), ruiMissingBytes));
   std::unique_ptr<UChar[]> aucBits(
       allocateWorkArray<UChar>(std::max<size_t>(cLayout.uiBitBytes, 1), ruiMissingBytes));
-  if (!aiRowCells || !acGroupKept || !acBlockKept || !aiGroupRows || !aiBlockRows || !aucBits)
+  if (!aiRowCells || !acSectionKept || !acBlockKept || !aiSectionRows || !aiBlockRows || !aucBits)
   {
     return false;
   }
@@ -525,8 +527,8 @@ bool solveOverBlocks(const KnapsackSettings& rcSettings, const Items& rcItems, I
   std::fill(piRow, piRow + 8, 0); // state n: no item, every capacity worth 0
 
   const Table cTable = {
-      rcSettings.pfUpdate, rcItems,           cLayout,           piRow,        aiGroupRows.get(),
-      acGroupKept.get(),   aiBlockRows.get(), acBlockKept.get(), aucBits.get()};
+      rcSettings.pfUpdate, rcItems,           cLayout,           piRow,        aiSectionRows.get(),
+      acSectionKept.get(), aiBlockRows.get(), acBlockKept.get(), aucBits.get()};
   const auto cStart = std::chrono::steady_clock::now();
   passForward(cTable);
   const auto cTrace = std::chrono::steady_clock::now();
