@@ -61,12 +61,12 @@ bool agree(const Check& rcCheck)
          "of a sixteenth, sections%s %s (price %lld)\n",
          n, C, rcCheck.dLoad, rcCheck.bReference ? ", full table" : "", bSame ? "agree" : "DIFFER",
          iPrice);
-  Int       iCoreCapacity = 0;
+  Int       iFree = 0;
   size_t    uiMissingBytes = 0;
   const Int iFixed =
-      reduceKnapsack(n, piWeight, piPrice, C, aiReference.data(), iCoreCapacity, uiMissingBytes);
-  printf("%6s the reduction fixes %d of %d items; the core of %d is solved at capacity %d\n", "",
-         iFixed, n, n - iFixed, iCoreCapacity);
+      reduceKnapsack(n, piWeight, piPrice, C, aiReference.data(), iFree, uiMissingBytes);
+  printf("%6s the reduction fixes %d of %d items; the %d left open are solved at capacity %d\n", "",
+         iFixed, n, n - iFixed, iFree);
   return bSame;
 }
 

@@ -213,8 +213,8 @@ TEST(Knapsack, ManyLightItemsOverALongRowMatchReference)
 
 struct Reduced
 {
-  std::vector<int> aiDecision; ///< 0 or 1 where fixed, KNAPSACK_OPEN in the core
-  int              iCoreCapacity;
+  std::vector<int> aiDecision; ///< 0 or 1 where fixed, KNAPSACK_OPEN where open
+  int              iFree;
 };
 
 Reduced reduce(const Instance& rcInstance)
@@ -223,14 +223,14 @@ Reduced reduce(const Instance& rcInstance)
   size_t  uiMissingBytes = 0;
   EXPECT_GE(reduceKnapsack(static_cast<int>(rcInstance.aiWeight.size()), rcInstance.aiWeight.data(),
                            rcInstance.aiPrice.data(), rcInstance.iCapacity,
-                           cReduced.aiDecision.data(), cReduced.iCoreCapacity, uiMissingBytes),
+                           cReduced.aiDecision.data(), cReduced.iFree, uiMissingBytes),
             0);
   return cReduced;
 }
 
 // An item may be fixed only where the bound with its choice flipped falls
 // strictly below the fill; where it meets the fill, a best set may make the
-// flipped choice and the item stays in the core.
+// flipped choice and the item stays open.
 TEST(KnapsackReduction, ListedInstancesFixWhatTheBoundsDecide)
 {
   const int OPEN = KNAPSACK_OPEN;
@@ -239,7 +239,7 @@ TEST(KnapsackReduction, ListedInstancesFixWhatTheBoundsDecide)
     const char*      pcName;
     Instance         cInstance;
     std::vector<int> aiFixed;
-    int              iCoreCapacity;
+    int              iFree;
   } acCases[] = {
       {"every flip falls below the fill", {{1, 1, 1}, {10, 1, 5}, 2}, {1, 0, 1}, 0},
       {"two best items in, a worse one out", {{3, 3, 3}, {4, 4, 3}, 6}, {1, 1, 0}, 0},
@@ -278,7 +278,7 @@ TEST(KnapsackReduction, ListedInstancesFixWhatTheBoundsDecide)
   {
     const Reduced cReduced = reduce(rcCase.cInstance);
     EXPECT_EQ(cReduced.aiDecision, rcCase.aiFixed) << rcCase.pcName;
-    EXPECT_EQ(cReduced.iCoreCapacity, rcCase.iCoreCapacity) << rcCase.pcName;
+    EXPECT_EQ(cReduced.iFree, rcCase.iFree) << rcCase.pcName;
   }
 }
 
@@ -333,7 +333,7 @@ TEST(KnapsackReduction, FixedChoicesAreThoseOfEveryBestSet)
             << ", but a best set makes the other choice" << describe(cInstance);
       }
     }
-    ASSERT_EQ(cReduced.iCoreCapacity, cInstance.iCapacity - llFixedIn) << "round " << iRound;
+    ASSERT_EQ(cReduced.iFree, cInstance.iCapacity - llFixedIn) << "round " << iRound;
     ASSERT_EQ(solveWith(REDUCED_FIRST, cInstance), solveExhaustively(cInstance))
         << "round " << iRound;
   }

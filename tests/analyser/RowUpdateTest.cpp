@@ -59,7 +59,7 @@ TEST(KnapsackRow, EveryRowUpdateThroughTheWholeSolverMatchesReference)
   }
   // Large enough that solveKnapsack reduces too: 4,000 items of two ratios
   // at capacity 5,000; the better ones are fixed in, the break falls among
-  // the others, which stay in the core.
+  // the others, which stay open.
   acInstances.push_back(tiedInstance(cGenerator, 1, 1, 0));
   acInstances.back().aiWeight.assign(4000, 7);
   acInstances.back().aiPrice.assign(4000, 9);

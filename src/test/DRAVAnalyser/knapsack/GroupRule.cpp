@@ -435,10 +435,10 @@ bool rangeMiddles(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups
     return false;
   }
   Int iMiddles = 0;
-  Int iLeft = iCapacity;
+  Int iFree = iCapacity;
   for (Int g = 0; g < iGroups; g++)
   {
-    iLeft -= pcGroup[g].iLeast * pcGroup[g].iWeight;
+    iFree -= pcGroup[g].iLeast * pcGroup[g].iWeight;
     if (pcGroup[g].iMost > pcGroup[g].iLeast)
     {
       acMiddle[iMiddles] = pcGroup[g];
@@ -453,7 +453,7 @@ bool rangeMiddles(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups
     return true;
   }
   bool bFound = false;
-  if (!findRanges(pfUpdate, iLeft, acMiddle.get(), iMiddles, bAlways, bFound, ruiMissingBytes))
+  if (!findRanges(pfUpdate, iFree, acMiddle.get(), iMiddles, bAlways, bFound, ruiMissingBytes))
   {
     return false;
   }
@@ -469,7 +469,7 @@ bool rangeMiddles(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups
 
 GroupOutcome fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, const Int* piPrice,
                        Int iCapacity, Int iMostGroups, bool bHalveAlways, Int* piDecision,
-                       Int& riFixed, Int& riCoreCapacity, size_t& ruiMissingBytes)
+                       Int& riFixed, Int& riFree, size_t& ruiMissingBytes)
 {
   PairGroups cPairs;
   if (!cPairs.init(iMostGroups, ruiMissingBytes))
@@ -513,10 +513,10 @@ GroupOutcome fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, con
   // Copy j of a group (0 the earliest), of c: left out below c - most, taken
   // from c - least on. cPairs' counts become the copies not yet met.
   riFixed = 0;
-  riCoreCapacity = iCapacity;
+  riFree = iCapacity;
   for (Int g = 0; g < iGroups; g++)
   {
-    riCoreCapacity -= acGroup[g].iLeast * acGroup[g].iWeight;
+    riFree -= acGroup[g].iLeast * acGroup[g].iWeight;
   }
   for (Int k = 0; k < iNumber; k++)
   {

@@ -15,7 +15,7 @@
 // and the most copies of a group that any best set takes, the latest lo
 // copies are taken and all but the latest hi are left out; the copies
 // between stay open, and the rest of the solve picks among them at the
-// capacity the copies fixed in leave free (riCoreCapacity). Bounds of the
+// capacity the copies fixed in leave free (riFree). Bounds of the
 // relaxation narrow each group's counts first, per group; the counts left
 // are then made exact from the best prices of all other groups at each
 // capacity, computed for every group by leaving one group out at a time,
@@ -36,6 +36,6 @@ enum GroupOutcome
 
 GroupOutcome fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, const Int* piPrice,
                        Int iCapacity, Int iMostGroups, bool bHalveAlways, Int* piDecision,
-                       Int& riFixed, Int& riCoreCapacity, size_t& ruiMissingBytes);
+                       Int& riFixed, Int& riFree, size_t& ruiMissingBytes);
 
 #endif

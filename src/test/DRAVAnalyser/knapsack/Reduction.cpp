@@ -1,5 +1,5 @@
 // The reduction by bounds: most items of a large knapsack are decided before
-// the table, and the table solves only the rest, the core.
+// the table, and the table solves only the rest, the items left open.
 //
 // The items that need the table are ordered by price per weight; filling
 // them in that order up to the first that does not fit (the break item)
@@ -15,11 +15,11 @@
 // from item 0 on, the one that leaves out an item whenever a best set with
 // the choices so far can do without it. Every best set agrees on the fixed
 // items, so the best sets are exactly the fixed choices together with a best
-// set of the core at the capacity the items fixed in leave free; comparing
-// two of them item by item meets the fixed items as equal, and the choice
-// is the core's own choice, by the same rule, in the core's original order.
+// set of the open items at the capacity the items fixed in leave free;
+// comparing two of them item by item meets the fixed items as equal, and the
+// choice is the open items' own, by the same rule, in their original order.
 //
-// Fixing again: with the fixed items gone, the relaxation of the core is
+// Fixing again: with the fixed items gone, the relaxation of the open items is
 // tighter than the one of the whole, so a few more passes fix more.
 #include "Reduction.h"
 
@@ -74,10 +74,10 @@ bool isBelow(const Relaxed& rcValue, long long llOffset, long long llLower)
   return rcValue.llPart * rcValue.iPrice < (llLower - llOffset - rcValue.llWhole) * rcValue.iWeight;
 }
 
-// The open items, in ratio order, at the capacity left for them.
-struct Core
+// The open items, in ratio order, at the capacity still free for them.
+struct Order
 {
-  OpenItem* pcOrder;
+  OpenItem* pcItem;
   Int       iOpen;
   long long llFree;
   long long llLower; ///< the total price of a feasible set of them
@@ -92,22 +92,22 @@ struct Prefix
   Int        iCount;
 };
 
-void sumPrefix(const Core& rcCore, Prefix& rcPrefix)
+void sumPrefix(const Order& rcOrder, Prefix& rcPrefix)
 {
   rcPrefix.pllWeight[0] = 0;
   rcPrefix.pllPrice[0] = 0;
   Int i = 0;
-  for (; i < rcCore.iOpen && rcPrefix.pllWeight[i] <= 2 * rcCore.llFree; i++)
+  for (; i < rcOrder.iOpen && rcPrefix.pllWeight[i] <= 2 * rcOrder.llFree; i++)
   {
-    rcPrefix.pllWeight[i + 1] = rcPrefix.pllWeight[i] + rcCore.pcOrder[i].iWeight;
-    rcPrefix.pllPrice[i + 1] = rcPrefix.pllPrice[i] + rcCore.pcOrder[i].iPrice;
+    rcPrefix.pllWeight[i + 1] = rcPrefix.pllWeight[i] + rcOrder.pcItem[i].iWeight;
+    rcPrefix.pllPrice[i + 1] = rcPrefix.pllPrice[i] + rcOrder.pcItem[i].iPrice;
   }
   rcPrefix.iCount = i;
 }
 
 // The relaxation of all open items at capacity llRoom, at most twice the
-// capacity left.
-Relaxed relaxAt(const Core& rcCore, const Prefix& rcPrefix, long long llRoom)
+// capacity still free.
+Relaxed relaxAt(const Order& rcOrder, const Prefix& rcPrefix, long long llRoom)
 {
   long long* const pllEnd = rcPrefix.pllWeight + rcPrefix.iCount + 1;
   const Int        t =
@@ -117,31 +117,31 @@ Relaxed relaxAt(const Core& rcCore, const Prefix& rcPrefix, long long llRoom)
   {
     return {rcPrefix.pllPrice[t], 0, 1, 0};
   }
-  const OpenItem& rcItem = rcCore.pcOrder[t];
+  const OpenItem& rcItem = rcOrder.pcItem[t];
   return {rcPrefix.pllPrice[t], llRoom - rcPrefix.pllWeight[t], rcItem.iWeight, rcItem.iPrice};
 }
 
 // The count of items before the break item, after raising the lower bound
 // to the fill's total price where that is higher.
-Int findBreak(Core& rcCore)
+Int findBreak(Order& rcOrder)
 {
   Int       iBreak = 0;
-  long long llRoom = rcCore.llFree;
+  long long llRoom = rcOrder.llFree;
   long long llFilled = 0;
-  for (; iBreak < rcCore.iOpen && rcCore.pcOrder[iBreak].iWeight <= llRoom; iBreak++)
+  for (; iBreak < rcOrder.iOpen && rcOrder.pcItem[iBreak].iWeight <= llRoom; iBreak++)
   {
-    llRoom -= rcCore.pcOrder[iBreak].iWeight;
-    llFilled += rcCore.pcOrder[iBreak].iPrice;
+    llRoom -= rcOrder.pcItem[iBreak].iWeight;
+    llFilled += rcOrder.pcItem[iBreak].iPrice;
   }
-  for (Int i = iBreak; i < rcCore.iOpen; i++)
+  for (Int i = iBreak; i < rcOrder.iOpen; i++)
   {
-    if (rcCore.pcOrder[i].iWeight <= llRoom)
+    if (rcOrder.pcItem[i].iWeight <= llRoom)
     {
-      llRoom -= rcCore.pcOrder[i].iWeight;
-      llFilled += rcCore.pcOrder[i].iPrice;
+      llRoom -= rcOrder.pcItem[i].iWeight;
+      llFilled += rcOrder.pcItem[i].iPrice;
     }
   }
-  rcCore.llLower = std::max(rcCore.llLower, llFilled);
+  rcOrder.llLower = std::max(rcOrder.llLower, llFilled);
   return iBreak;
 }
 
@@ -151,49 +151,49 @@ Int findBreak(Core& rcCore)
 // price. From the break on the fill leaves it out: with it taken, its price
 // plus the relaxation of all open items at the capacity less its weight
 // bounds the rest (the item itself among them only loosens that bound).
-Int fixedChoice(const Core& rcCore, const Prefix& rcPrefix, Int i, Int iBreak)
+Int fixedChoice(const Order& rcOrder, const Prefix& rcPrefix, Int i, Int iBreak)
 {
-  const Int iWeight = rcCore.pcOrder[i].iWeight;
-  const Int iPrice = rcCore.pcOrder[i].iPrice;
+  const Int iWeight = rcOrder.pcItem[i].iWeight;
+  const Int iPrice = rcOrder.pcItem[i].iPrice;
   if (i < iBreak)
   {
-    const Relaxed cOut = relaxAt(rcCore, rcPrefix, rcCore.llFree + iWeight);
-    return isBelow(cOut, -iPrice, rcCore.llLower) ? 1 : KNAPSACK_OPEN;
+    const Relaxed cOut = relaxAt(rcOrder, rcPrefix, rcOrder.llFree + iWeight);
+    return isBelow(cOut, -iPrice, rcOrder.llLower) ? 1 : KNAPSACK_OPEN;
   }
-  if (iWeight > rcCore.llFree)
+  if (iWeight > rcOrder.llFree)
   {
     return 0;
   }
-  const Relaxed cIn = relaxAt(rcCore, rcPrefix, rcCore.llFree - iWeight);
-  return isBelow(cIn, iPrice, rcCore.llLower) ? 0 : KNAPSACK_OPEN;
+  const Relaxed cIn = relaxAt(rcOrder, rcPrefix, rcOrder.llFree - iWeight);
+  return isBelow(cIn, iPrice, rcOrder.llLower) ? 0 : KNAPSACK_OPEN;
 }
 
 // One pass: every choice it fixes holds in every best set of the open items,
 // all of them together; the fixed items leave the order. Returns their count.
-Int fixPass(Core& rcCore, Prefix& rcPrefix, Int* piDecision)
+Int fixPass(Order& rcOrder, Prefix& rcPrefix, Int* piDecision)
 {
-  const Int iBreak = findBreak(rcCore);
-  sumPrefix(rcCore, rcPrefix);
+  const Int iBreak = findBreak(rcOrder);
+  sumPrefix(rcOrder, rcPrefix);
   // Items of equal weight and price on the same side of the break have the
   // same bound; they often come one after the other in the order.
   Int iChoice = KNAPSACK_OPEN;
-  for (Int i = 0; i < rcCore.iOpen; i++) // the order stays whole until every bound is known
+  for (Int i = 0; i < rcOrder.iOpen; i++) // the order stays whole until every bound is known
   {
-    const OpenItem& rcItem = rcCore.pcOrder[i];
-    const bool bSame = i > 0 && i != iBreak && rcItem.iWeight == rcCore.pcOrder[i - 1].iWeight &&
-                       rcItem.iPrice == rcCore.pcOrder[i - 1].iPrice;
-    iChoice = bSame ? iChoice : fixedChoice(rcCore, rcPrefix, i, iBreak);
+    const OpenItem& rcItem = rcOrder.pcItem[i];
+    const bool bSame = i > 0 && i != iBreak && rcItem.iWeight == rcOrder.pcItem[i - 1].iWeight &&
+                       rcItem.iPrice == rcOrder.pcItem[i - 1].iPrice;
+    iChoice = bSame ? iChoice : fixedChoice(rcOrder, rcPrefix, i, iBreak);
     piDecision[rcItem.iIndex] = iChoice;
   }
   Int       iKept = 0;
   long long llTakenWeight = 0;
   long long llTakenPrice = 0;
-  for (Int i = 0; i < rcCore.iOpen; i++)
+  for (Int i = 0; i < rcOrder.iOpen; i++)
   {
-    const OpenItem& rcItem = rcCore.pcOrder[i];
+    const OpenItem& rcItem = rcOrder.pcItem[i];
     if (piDecision[rcItem.iIndex] == KNAPSACK_OPEN)
     {
-      rcCore.pcOrder[iKept++] = rcItem;
+      rcOrder.pcItem[iKept++] = rcItem;
     }
     else if (piDecision[rcItem.iIndex] == 1)
     {
@@ -201,17 +201,17 @@ Int fixPass(Core& rcCore, Prefix& rcPrefix, Int* piDecision)
       llTakenPrice += rcItem.iPrice;
     }
   }
-  const Int iFixed = rcCore.iOpen - iKept;
-  rcCore.iOpen = iKept;
+  const Int iFixed = rcOrder.iOpen - iKept;
+  rcOrder.iOpen = iKept;
   // Every best set holds the items fixed in: the best of the rest is that much lower.
-  rcCore.llFree -= llTakenWeight;
-  rcCore.llLower -= llTakenPrice;
+  rcOrder.llFree -= llTakenWeight;
+  rcOrder.llLower -= llTakenPrice;
   return iFixed;
 }
 } // namespace
 
 Int reduceKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-                   Int* piDecision, Int& riCoreCapacity, size_t& ruiMissingBytes)
+                   Int* piDecision, Int& riFree, size_t& ruiMissingBytes)
 {
   Int       iRowItems = 0;
   long long llPrices = 0;
@@ -223,7 +223,7 @@ Int reduceKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCa
       llPrices += piPrice[k];
     }
   }
-  riCoreCapacity = iCapacity;
+  riFree = iCapacity;
   std::fill(piDecision, piDecision + iNumber, KNAPSACK_OPEN);
   // Prices beyond an Int break the table's own sums; such input is left to
   // the table as it is.
@@ -250,18 +250,18 @@ Int reduceKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCa
   }
   std::sort(acOrder.get(), acOrder.get() + iOpen, hasBetterRatio);
 
-  Core   cCore = {acOrder.get(), iOpen, iCapacity, 0};
+  Order  cOrder = {acOrder.get(), iOpen, iCapacity, 0};
   Prefix cPrefix = {allWeight.get(), allPrice.get(), 0};
   Int    iFixed = 0;
-  for (Int iPass = 0; iPass < REDUCTION_PASSES && cCore.iOpen > 0; iPass++)
+  for (Int iPass = 0; iPass < REDUCTION_PASSES && cOrder.iOpen > 0; iPass++)
   {
-    const Int iNewlyFixed = fixPass(cCore, cPrefix, piDecision);
+    const Int iNewlyFixed = fixPass(cOrder, cPrefix, piDecision);
     iFixed += iNewlyFixed;
     if (iNewlyFixed == 0)
     {
       break;
     }
   }
-  riCoreCapacity = static_cast<Int>(cCore.llFree);
+  riFree = static_cast<Int>(cOrder.llFree);
   return iFixed;
 }

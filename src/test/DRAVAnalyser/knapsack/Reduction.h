@@ -14,19 +14,19 @@ inline bool isRowItem(Int iWeight, Int iPrice, Int iCapacity)
   return iPrice > 0 && iWeight > 0 && iWeight <= iCapacity;
 }
 
-// Marks an item that the reduction leaves to the table: the core.
+// Marks an item still open: no step has decided it yet.
 const Int KNAPSACK_OPEN = -1;
 
 // Decides before the table the items that take the same choice in every
 // best set, by bounds of the linear relaxation against a feasible fill.
 // Sets piDecision[k] to 0 or 1 for an item it fixes and to KNAPSACK_OPEN for
 // every other (items that do not need the table included), and
-// riCoreCapacity to iCapacity less the weights of the items fixed in. The
-// core, solved at that capacity in its original order by the tie rule of
-// solveKnapsack, completes the same decisions as the whole.
+// riFree to iCapacity less the weights of the items fixed in. The open
+// items, solved at that capacity in their original order by the tie rule of
+// solveKnapsack, complete the same decisions as the whole.
 // Returns the count of items fixed, or -1 when its working memory cannot be
 // had (ruiMissingBytes: the size it asked for; piDecision is then not set).
 Int reduceKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-                   Int* piDecision, Int& riCoreCapacity, size_t& ruiMissingBytes);
+                   Int* piDecision, Int& riFree, size_t& ruiMissingBytes);
 
 #endif

@@ -23,7 +23,7 @@
 // a bound fixes, and the set the tie rule picks agrees on the copies the
 // group rule fixes; so the set picked is those fixed choices together with
 // the pick of the tie rule among the best sets of the open items at the
-// capacity left, compared item by item in their original order, which is
+// capacity still free, compared item by item in their original order, which is
 // what the last step computes.
 #include <algorithm>
 #include <chrono>
@@ -67,7 +67,7 @@ struct Open
 {
   Int       iCount;
   long long llWeight;
-  long long llCells; ///< of their table at the capacity left
+  long long llCells; ///< of their table at the capacity still free
   bool      bOneRatio;
 };
 
@@ -215,7 +215,7 @@ bool gather(Int iNumber, const Int* piWeight, const Int* piPrice, const Int* piD
   return true;
 }
 
-// The subset sum or the table over the open items at the capacity left.
+// The subset sum or the table over the open items at the capacity still free.
 bool solveOpenItems(const KnapsackSettings& rcSettings, bool bSubsetSum, Int iNumber,
                     const Int* piWeight, const Int* piPrice, Int iCapacity, Int* piDecision,
                     size_t& ruiMissingBytes)
@@ -226,14 +226,14 @@ bool solveOpenItems(const KnapsackSettings& rcSettings, bool bSubsetSum, Int iNu
                                  ruiMissingBytes);
 }
 
-// The last step, over the items still open at the capacity left. Where no
+// The last step, over the items still open at the capacity still free. Where no
 // step fixed any, it takes the items as they are, without a copy; else the
 // open ones gathered, their decisions put back in place after.
 bool solveOpen(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
-               const Int* piPrice, Int iCoreCapacity, Int iFixed, Int* piDecision,
-               KnapsackWay* peWay, size_t& ruiMissingBytes)
+               const Int* piPrice, Int iFree, Int iFixed, Int* piDecision, KnapsackWay* peWay,
+               size_t& ruiMissingBytes)
 {
-  const Open cOpen = openItems(iNumber, piWeight, piPrice, iCoreCapacity, piDecision);
+  const Open cOpen = openItems(iNumber, piWeight, piPrice, iFree, piDecision);
   if (cOpen.iCount == 0)
   {
     return true;
@@ -241,8 +241,8 @@ bool solveOpen(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWei
   const bool bSubsetSum = rcSettings.eSubsetSum != STEP_NEVER && cOpen.bOneRatio;
   if (iFixed == 0)
   {
-    if (!solveOpenItems(rcSettings, bSubsetSum, iNumber, piWeight, piPrice, iCoreCapacity,
-                        piDecision, ruiMissingBytes))
+    if (!solveOpenItems(rcSettings, bSubsetSum, iNumber, piWeight, piPrice, iFree, piDecision,
+                        ruiMissingBytes))
     {
       return false;
     }
@@ -252,7 +252,7 @@ bool solveOpen(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWei
     Gathered cGathered = {cOpen.iCount, nullptr, nullptr, nullptr, nullptr};
     if (!gather(iNumber, piWeight, piPrice, piDecision, cGathered, ruiMissingBytes) ||
         !solveOpenItems(rcSettings, bSubsetSum, cGathered.iCount, cGathered.aiWeight.get(),
-                        cGathered.aiPrice.get(), iCoreCapacity, cGathered.aiDecision.get(),
+                        cGathered.aiPrice.get(), iFree, cGathered.aiDecision.get(),
                         ruiMissingBytes))
     {
       return false;
@@ -271,11 +271,11 @@ bool solveOpen(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWei
 // first when told to run always.
 bool fixBeforeTheTable(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
                        const Int* piPrice, Int iCapacity, Int* piDecision, KnapsackWay* peWay,
-                       Int& riCoreCapacity, Int& riFixed, size_t& ruiMissingBytes)
+                       Int& riFree, Int& riFixed, size_t& ruiMissingBytes)
 {
   bool bGrouped = false;
   if (rcSettings.eReduction != STEP_ALWAYS &&
-      !groupsWherePaying(rcSettings, iNumber, piWeight, piPrice, riCoreCapacity, piDecision, peWay,
+      !groupsWherePaying(rcSettings, iNumber, piWeight, piPrice, riFree, piDecision, peWay,
                          bGrouped, riFixed, ruiMissingBytes))
   {
     return false;
@@ -286,16 +286,16 @@ bool fixBeforeTheTable(const KnapsackSettings& rcSettings, Int iNumber, const In
   {
     return true;
   }
-  const Int iBounded = reduceKnapsack(iNumber, piWeight, piPrice, iCapacity, piDecision,
-                                      riCoreCapacity, ruiMissingBytes);
+  const Int iBounded =
+      reduceKnapsack(iNumber, piWeight, piPrice, iCapacity, piDecision, riFree, ruiMissingBytes);
   if (iBounded < 0)
   {
     return false;
   }
   riFixed += iBounded;
   decideWithoutTable(iNumber, piWeight, piPrice, iCapacity, true, piDecision, peWay);
-  return groupsWherePaying(rcSettings, iNumber, piWeight, piPrice, riCoreCapacity, piDecision,
-                           peWay, bGrouped, riFixed, ruiMissingBytes);
+  return groupsWherePaying(rcSettings, iNumber, piWeight, piPrice, riFree, piDecision, peWay,
+                           bGrouped, riFixed, ruiMissingBytes);
 }
 
 bool solveInSteps(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
@@ -303,11 +303,11 @@ bool solveInSteps(const KnapsackSettings& rcSettings, Int iNumber, const Int* pi
                   size_t& ruiMissingBytes)
 {
   const auto cStart = std::chrono::steady_clock::now();
-  Int        iCoreCapacity = iCapacity;
+  Int        iFree = iCapacity;
   Int        iFixed = 0;
   decideWithoutTable(iNumber, piWeight, piPrice, iCapacity, false, piDecision, peWay);
   if (!fixBeforeTheTable(rcSettings, iNumber, piWeight, piPrice, iCapacity, piDecision, peWay,
-                         iCoreCapacity, iFixed, ruiMissingBytes))
+                         iFree, iFixed, ruiMissingBytes))
   {
     return false;
   }
@@ -315,7 +315,7 @@ bool solveInSteps(const KnapsackSettings& rcSettings, Int iNumber, const Int* pi
   {
     rcSettings.pcProfile->dReduceSeconds += secondsSince(cStart);
   }
-  return solveOpen(rcSettings, iNumber, piWeight, piPrice, iCoreCapacity, iFixed, piDecision, peWay,
+  return solveOpen(rcSettings, iNumber, piWeight, piPrice, iFree, iFixed, piDecision, peWay,
                    ruiMissingBytes);
 }
 } // namespace
