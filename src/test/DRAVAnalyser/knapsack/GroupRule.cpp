@@ -55,7 +55,8 @@ struct Halving
   Int**            ppiRow;    ///< per level
 };
 
-long long weightOf(const Halving& rcHalving, Int iFrom, Int iTo)
+// The weight of groups iFrom .. iTo-1, all their copies.
+long long groupsWeight(const Halving& rcHalving, Int iFrom, Int iTo)
 {
   return rcHalving.pllBefore[iTo] - rcHalving.pllBefore[iFrom];
 }
@@ -115,21 +116,22 @@ void addGroups(const Halving& rcHalving, Int* piRow, Int iFrom, Int iTo, long lo
   }
 }
 
-// The cells that leaveOneOut updates over the groups iFrom .. iTo-1.
-double halvingCells(const Halving& rcHalving, Int iFrom, Int iTo)
+// The cell updates of leaveOneOut over the groups iFrom .. iTo-1.
+double halvingUpdates(const Halving& rcHalving, Int iFrom, Int iTo)
 {
   if (iTo - iFrom == 1)
   {
     return 0;
   }
   const Int       iMiddle = iFrom + (iTo - iFrom) / 2;
-  const long long llPending = weightOf(rcHalving, iFrom, iTo);
+  const long long llPending = groupsWeight(rcHalving, iFrom, iTo);
   double          dCells = 0;
   const auto      fCount = [&](Int, Int, size_t uiStart)
   { dCells += static_cast<double>(rcHalving.uiEnd - uiStart); };
   forEachPart(rcHalving, iMiddle, iTo, llPending, fCount);
   forEachPart(rcHalving, iFrom, iMiddle, llPending, fCount);
-  return dCells + halvingCells(rcHalving, iFrom, iMiddle) + halvingCells(rcHalving, iMiddle, iTo);
+  return dCells + halvingUpdates(rcHalving, iFrom, iMiddle) +
+         halvingUpdates(rcHalving, iMiddle, iTo);
 }
 
 // The copies of the group that best sets take, from the best prices of all
@@ -165,7 +167,7 @@ void leaveOneOut(const Halving& rcHalving, Int iLevel, Int iFrom, Int iTo)
     return;
   }
   const Int       iMiddle = iFrom + (iTo - iFrom) / 2;
-  const long long llPending = weightOf(rcHalving, iFrom, iTo);
+  const long long llPending = groupsWeight(rcHalving, iFrom, iTo);
   Int* const      piLower = rcHalving.ppiRow[iLevel + 1];
   const size_t    uiStart = bandStart(rcHalving, llPending);
   std::copy(piRow + uiStart, piRow + rcHalving.uiEnd, piLower + uiStart);
@@ -186,10 +188,10 @@ Int levelsFor(Int iGroups)
   return iLevels;
 }
 
-// The cells of the table's forward pass over the copies: each item's row
+// The cell updates of the table's forward pass over the copies: each item's row
 // spans about the capacity less the weights on one side or the other of
 // it, on average the capacity times (1 - capacity / all weights).
-double tableCells(Int iCapacity, const Group* pcGroup, Int iGroups, long long llWeight)
+double tablePassUpdates(Int iCapacity, const Group* pcGroup, Int iGroups, long long llWeight)
 {
   double dCopies = 0;
   for (Int g = 0; g < iGroups; g++)
@@ -203,7 +205,7 @@ double tableCells(Int iCapacity, const Group* pcGroup, Int iGroups, long long ll
 }
 
 // Every group's least and most copies in a best set, into iLeast and iMost;
-// false, with nothing changed, where the halving costs more cells than the
+// false, with nothing changed, where the halving costs more cell updates than the
 // table over the same copies and bAlways is not set.
 bool findRanges(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups, bool bAlways,
                 bool& rbFound, size_t& ruiMissingBytes)
@@ -223,8 +225,8 @@ bool findRanges(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups, 
         allBefore[g] + static_cast<long long>(pcGroup[g].iCount) * pcGroup[g].iWeight;
   }
   Halving cHalving = {pfUpdate, iCapacity, uiEnd, pcGroup, allBefore.get(), nullptr};
-  rbFound = bAlways || halvingCells(cHalving, 0, iGroups) <=
-                           tableCells(iCapacity, pcGroup, iGroups, allBefore[iGroups]);
+  rbFound = bAlways || halvingUpdates(cHalving, 0, iGroups) <=
+                           tablePassUpdates(iCapacity, pcGroup, iGroups, allBefore[iGroups]);
   if (!rbFound)
   {
     return true;
@@ -260,7 +262,8 @@ struct Ranking
   Int              iCapacity;
 };
 
-long long weightOf(const Group& rcGroup)
+// The weight of all the group's copies.
+long long groupWeight(const Group& rcGroup)
 {
   return static_cast<long long>(rcGroup.iCount) * rcGroup.iWeight;
 }
@@ -269,7 +272,7 @@ long long weightOf(const Group& rcGroup)
 long long weightBefore(const Ranking& rcRanking, Int g, Int i)
 {
   const bool bAfter = i > rcRanking.piPlace[g];
-  return rcRanking.pllWeight[i] - (bAfter ? weightOf(rcRanking.pcGroup[g]) : 0);
+  return rcRanking.pllWeight[i] - (bAfter ? groupWeight(rcRanking.pcGroup[g]) : 0);
 }
 
 // Whether m copies of group g and the relaxation of all other groups at the
@@ -397,7 +400,7 @@ bool boundAllCopies(Group* pcGroup, Int iGroups, Int iCapacity, size_t& ruiMissi
   {
     const Group& rcGroup = pcGroup[aiRanked[i]];
     aiPlace[aiRanked[i]] = i;
-    allWeight[i + 1] = allWeight[i] + weightOf(rcGroup);
+    allWeight[i + 1] = allWeight[i] + groupWeight(rcGroup);
     allPrice[i + 1] = allPrice[i] + static_cast<long long>(rcGroup.iCount) * rcGroup.iPrice;
   }
   const Ranking   cRanking = {pcGroup,        aiRanked.get(), aiPlace.get(), allWeight.get(),

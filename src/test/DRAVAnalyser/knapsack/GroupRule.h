@@ -19,7 +19,7 @@
 // relaxation narrow each group's counts first, per group; the counts left
 // are then made exact from the best prices of all other groups at each
 // capacity, computed for every group by leaving one group out at a time,
-// where that costs fewer cells than the table would over the same copies
+// where that costs fewer cell updates than the table would over the same copies
 // and they do not all have one price per weight (the subset sum decides
 // those); with bHalveAlways, wherever copies are left.
 //

@@ -10,7 +10,7 @@
 //     the copies outside the range of counts that best sets take are fixed:
 //     the range is narrowed by bounds of the relaxation, per group (the
 //     bounds of the items, counted by pair), then made exact by leaving one
-//     group out at a time where that costs fewer cells than the table.
+//     group out at a time where that costs fewer cell updates than the table.
 //   - Else the bounds (Reduction.cpp): an item whose other choice drops the
 //     relaxation strictly below a feasible fill is fixed, as every best set
 //     makes its choice; then the rule of identical items on what they leave,
@@ -48,7 +48,7 @@ const long long STEP_MIN_CELLS = 1LL << 20;
 // four keeps its memory near theirs (at most about 22 bytes an item).
 const Int PAIR_SHARE = 4;
 
-// The cells of the whole table, by which the row update is chosen: only a
+// The table cells of all the items, by which the row update is chosen: only a
 // large one is worth timing the updates for.
 double tableCells(Int iNumber, Int iCapacity)
 {
@@ -67,7 +67,7 @@ struct Open
 {
   Int       iCount;
   long long llWeight;
-  long long llCells; ///< of their table at the capacity still free
+  long long llTableCells; ///< of their table at the capacity still free
   bool      bOneRatio;
 };
 
@@ -88,7 +88,7 @@ Open openItems(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapaci
       cOpen.llWeight += piWeight[k];
     }
   }
-  cOpen.llCells = cOpen.iCount * (static_cast<long long>(iCapacity) + 1);
+  cOpen.llTableCells = cOpen.iCount * (static_cast<long long>(iCapacity) + 1);
   return cOpen;
 }
 
@@ -151,7 +151,7 @@ bool stepPays(KnapsackStepUse eUse, const Open& rcOpen, Int iCapacity)
   {
     return rcOpen.iCount > 0;
   }
-  return eUse == STEP_WHEN_IT_PAYS && rcOpen.llCells >= STEP_MIN_CELLS &&
+  return eUse == STEP_WHEN_IT_PAYS && rcOpen.llTableCells >= STEP_MIN_CELLS &&
          !(rcOpen.bOneRatio && rcOpen.llWeight > iCapacity);
 }
 
