@@ -40,7 +40,7 @@ struct Layer
 // capacity: the budget left when every candidate keeps prediction.
 long long walk(const Layer& rcLayer, int32_t iBudget, Instance& rcInstance)
 {
-  long long llCapacity = iBudget;
+  long long llTaken = 0; // the bits with MA of the pictures, every candidate keeping prediction
   for (uint32_t i = 0; i < rcLayer.uiFrameNum; i += rcLayer.uiHighStep)
   {
     const BitPair&  rOwn = rcLayer.raPairs[i];
@@ -48,27 +48,27 @@ long long walk(const Layer& rcLayer, int32_t iBudget, Instance& rcInstance)
     const long long llDelta = static_cast<long long>(rOwn.second) - rOwn.first;
     if (i % rcLayer.uiLowStep != 0)
     {
-      llCapacity -= rOwn.first;
+      llTaken += rOwn.first;
     }
     else if (llDelta <= 0)
     {
       rcLayer.raiDecision[i] = 1;
-      llCapacity -= static_cast<long long>(rOwn.second) + rLower.first;
+      llTaken += static_cast<long long>(rOwn.second) + rLower.first;
     }
     else if (llDelta < rLower.second)
     {
       rcInstance.auiFrame.push_back(i);
       rcInstance.aiWeight.push_back(static_cast<int32_t>(llDelta));
       rcInstance.aiPrice.push_back(static_cast<int32_t>(rLower.second - llDelta));
-      llCapacity -= static_cast<long long>(rOwn.first) + rLower.first;
+      llTaken += static_cast<long long>(rOwn.first) + rLower.first;
     }
     else
     {
       rcLayer.raiDecision[i] = 0;
-      llCapacity -= static_cast<long long>(rOwn.first) + rLower.first;
+      llTaken += static_cast<long long>(rOwn.first) + rLower.first;
     }
   }
-  return llCapacity;
+  return iBudget - llTaken;
 }
 
 // Step 7: capacity, weights and prices halved together, rounded down, until

@@ -105,9 +105,10 @@ ErrVal DRAVAnalyser::xCheckBudget(double dBudget, int iLayer)
 
 long long DRAVAnalyser::xWalkPictures(int iLayer, LayerDecision& rcDecision)
 {
-  // 64 bits: bit counts may be negative, so the capacity can leave the Int
-  // range either way before the scaling brings it back.
-  long long    llCapacity = rcDecision.m_iBudget;
+  // 64 bits: bit counts may be negative, so what the pictures take of the
+  // budget, and the capacity it leaves, can pass the Int range either way;
+  // the scaling brings the capacity back.
+  long long    llTaken = 0;
   const UInt   uiFrameNum = m_pcDRAVParameters->getFrameNum();
   const Int    iLowStep = xFrameStep(iLayer - 1);
   const Int    iHighStep = xFrameStep(iLayer);
@@ -133,9 +134,9 @@ long long DRAVAnalyser::xWalkPictures(int iLayer, LayerDecision& rcDecision)
       m_aaiDRAVDecision[iLayer][i] = eClass == PICTURE_FREE_TO_DROP ? 1 : 0;
     }
     // A candidate counts as keeping prediction: the knapsack spends the capacity.
-    llCapacity -= pictureBits(bShared, eClass == PICTURE_FREE_TO_DROP, piPair, piLower).llWithMA;
+    llTaken += pictureBits(bShared, eClass == PICTURE_FREE_TO_DROP, piPair, piLower).llWithMA;
   }
-  return llCapacity;
+  return rcDecision.m_iBudget - llTaken;
 }
 
 ErrVal DRAVAnalyser::xChooseCandidates(int iLayer, LayerDecision& rcDecision)
