@@ -21,6 +21,7 @@
 
 #include "FullTableKnapsack.h"
 #include "FuzzSupport.h"
+#include "KnapsackInstance.h"
 #include "knapsack/Knapsack.h"
 #include "knapsack/RowUpdate.h"
 #include "knapsack/SolverTesting.h"
@@ -34,12 +35,7 @@ const uint32_t MAX_CAPACITY = 4096;
 // Pairs to copy when the items are reshaped into copies.
 const uint32_t MAX_PAIRS = 4;
 
-struct Instance
-{
-  std::vector<Int> aiWeight;
-  std::vector<Int> aiPrice;
-  Int              iCapacity = 0;
-};
+using reference::Instance;
 
 // All items of price = ratio x weight, or all but one whose price is one more.
 void oneRatio(ByteReader& rcInput, Instance& rcInstance)

@@ -384,7 +384,7 @@ void compareSummary(const TableRow& rcSummary, const reference::LayerOutcome& rc
   const reference::Instance& rcInstance = rcLayer.cInstance;
   FUZZ_CHECK(rcSummary.at("budget") == std::to_string(rcLayer.iBudget) &&
                  rcSummary.at("capacity") == std::to_string(rcInstance.iCapacity) &&
-                 rcSummary.at("shift") == std::to_string(rcInstance.iShift) &&
+                 rcSummary.at("shift") == std::to_string(rcLayer.iShift) &&
                  rcSummary.at("warning") == (rcLayer.bTooTight ? "1" : "0"),
              "budget, capacity, halvings and warning: " + strWhere);
   FUZZ_CHECK(rcSummary.at("with_ma") == std::to_string(rcLayer.llWithMA) &&

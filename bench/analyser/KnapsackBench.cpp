@@ -90,8 +90,8 @@ void registerRowUpdates(bool bSmoke)
 // The whole solver with each update, where the sweep cuts the rows into tiles.
 void benchSolverWithUpdate(benchmark::State& rState, RowUpdate pfUpdate, Int iNumber, Int iCapacity)
 {
-  const BenchInstance cInstance = makeBenchInstance(iNumber, iCapacity, 3.0);
-  std::vector<Int>    aiDecision(iNumber);
+  const Instance   cInstance = makeBenchInstance(iNumber, iCapacity, 3.0);
+  std::vector<Int> aiDecision(iNumber);
   for (auto _ : rState)
   {
     if (!solveKnapsackWithRowUpdate(pfUpdate, iNumber, cInstance.aiWeight.data(),
@@ -159,8 +159,8 @@ bool solveWithFullTable(Int iNumber, const Int* piWeight, const Int* piPrice, In
 
 void benchSolver(benchmark::State& rState, Solver pfSolve, Int iNumber, Int iCapacity, double dLoad)
 {
-  const BenchInstance cInstance = makeBenchInstance(iNumber, iCapacity, dLoad);
-  std::vector<Int>    aiDecision(iNumber);
+  const Instance   cInstance = makeBenchInstance(iNumber, iCapacity, dLoad);
+  std::vector<Int> aiDecision(iNumber);
   for (auto _ : rState)
   {
     if (!pfSolve(iNumber, cInstance.aiWeight.data(), cInstance.aiPrice.data(), iCapacity,
@@ -176,7 +176,7 @@ void benchSolver(benchmark::State& rState, Solver pfSolve, Int iNumber, Int iCap
 // ----- the gates: each step against what would run without it
 
 // The distinct (weight, price) pairs of an instance.
-Int pairsOf(const BenchInstance& rcInstance)
+Int pairsOf(const Instance& rcInstance)
 {
   std::vector<std::pair<Int, Int>> aPairs;
   for (size_t k = 0; k < rcInstance.aiWeight.size(); k++)
@@ -189,11 +189,11 @@ Int pairsOf(const BenchInstance& rcInstance)
 
 // iNumber items of weights 1 to iMaxWeight and price 3 x weight, at a third
 // of their weight; with bOdd, the middle item's price one more.
-BenchInstance oneRatioInstance(Int iNumber, Int iMaxWeight, bool bOdd)
+Instance oneRatioInstance(Int iNumber, Int iMaxWeight, bool bOdd)
 {
   std::mt19937                       cGenerator(static_cast<unsigned>(iNumber) + 11u);
   std::uniform_int_distribution<Int> cWeight(1, iMaxWeight);
-  BenchInstance                      cInstance{{}, {}, 0};
+  Instance                           cInstance{{}, {}, 0};
   long long                          llWeight = 0;
   for (Int k = 0; k < iNumber; k++)
   {
@@ -205,7 +205,7 @@ BenchInstance oneRatioInstance(Int iNumber, Int iMaxWeight, bool bOdd)
   return cInstance;
 }
 
-void benchSteps(benchmark::State& rState, KnapsackSettings cSettings, BenchInstance cInstance)
+void benchSteps(benchmark::State& rState, KnapsackSettings cSettings, Instance cInstance)
 {
   const Int        iNumber = static_cast<Int>(cInstance.aiWeight.size());
   std::vector<Int> aiDecision(iNumber);
@@ -234,7 +234,7 @@ KnapsackSettings withSteps(KnapsackStepUse eReduction, KnapsackStepUse eGroups,
 }
 
 void registerGate(const std::string& strName, KnapsackSettings cSettings,
-                  const BenchInstance& rcInstance)
+                  const Instance& rcInstance)
 {
   benchmark::RegisterBenchmark(("Gate/" + strName).c_str(), benchSteps, cSettings, rcInstance)
       ->Unit(benchmark::kMillisecond)
@@ -254,8 +254,8 @@ void registerGates(bool bSmoke)
                                        : std::vector<Int>{3000, 6000, 12000, 25000, 50000, 100000};
   for (Int iItems : aiItems)
   {
-    const BenchInstance cInstance = makeBenchInstance(iItems, 262144, 3.0);
-    const std::string   strSize =
+    const Instance    cInstance = makeBenchInstance(iItems, 262144, 3.0);
+    const std::string strSize =
         std::to_string(iItems) + "/pairs" + std::to_string(pairsOf(cInstance));
     KnapsackSettings cGroupsFirst = withSteps(STEP_NEVER, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS);
     cGroupsFirst.iPairShare = 1;
@@ -270,7 +270,7 @@ void registerGates(bool bSmoke)
   for (const auto& rcSize : std::vector<std::pair<Int, Int>>{
            {64, 4095}, {256, 4095}, {1024, 4095}, {64, 16383}, {256, 16383}, {1024, 16383}})
   {
-    const BenchInstance cInstance = makeBenchInstance(rcSize.first, rcSize.second, 3.0);
+    const Instance    cInstance = makeBenchInstance(rcSize.first, rcSize.second, 3.0);
     const std::string strSize = std::to_string(rcSize.first) + "/" + std::to_string(rcSize.second);
     registerGate("cells/every_step/" + strSize, withSteps(STEP_ALWAYS, STEP_ALWAYS, STEP_ALWAYS),
                  cInstance);

@@ -25,8 +25,7 @@ struct Check
 
 bool agree(const Check& rcCheck)
 {
-  const BenchInstance cInstance =
-      makeBenchInstance(rcCheck.iNumber, rcCheck.iCapacity, rcCheck.dLoad);
+  const Instance   cInstance = makeBenchInstance(rcCheck.iNumber, rcCheck.iCapacity, rcCheck.dLoad);
   const Int*       piWeight = cInstance.aiWeight.data();
   const Int*       piPrice = cInstance.aiPrice.data();
   const Int        n = rcCheck.iNumber;

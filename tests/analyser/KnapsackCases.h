@@ -10,14 +10,10 @@
 
 #include "Expectations.h"
 #include "FullTableKnapsack.h"
+#include "KnapsackInstance.h"
 #include "knapsack/SolverTesting.h"
 
-struct Instance
-{
-  std::vector<int> aiWeight;
-  std::vector<int> aiPrice;
-  int              iCapacity;
-};
+using reference::Instance;
 
 inline std::vector<int> solveByReference(const Instance& rcInstance)
 {

@@ -159,7 +159,7 @@ void expectPictureRow(const TableRow& rcRow, const ModelRun& rcModel, size_t uiL
   EXPECT_EQ(rcRow.at("bits_without"), std::to_string(rPair.second));
   EXPECT_EQ(rcRow.at("shared"), bShared ? "1" : "0");
   EXPECT_EQ(rcRow.at("decision"), std::to_string(iDecision));
-  const std::vector<uint32_t>& auiFrames = rcLayer.cInstance.auiFrame;
+  const std::vector<uint32_t>& auiFrames = rcLayer.auiFrame;
   const size_t                 uiCandidate =
       std::find(auiFrames.begin(), auiFrames.end(), uiFrame) - auiFrames.begin();
   if (uiCandidate < auiFrames.size())
@@ -206,7 +206,7 @@ void expectSummaryRow(const TableRow& rcRow, const ModelRun& rcModel, size_t uiL
   EXPECT_EQ(rcRow.at("anchor"), std::to_string(rcModel.cRead.aiTotals[uiLayer]));
   EXPECT_EQ(rcRow.at("budget"), std::to_string(rcLayer.iBudget));
   EXPECT_EQ(rcRow.at("capacity"), std::to_string(rcLayer.cInstance.iCapacity));
-  EXPECT_EQ(rcRow.at("shift"), std::to_string(rcLayer.cInstance.iShift));
+  EXPECT_EQ(rcRow.at("shift"), std::to_string(rcLayer.iShift));
   EXPECT_EQ(rcRow.at("with_ma"), std::to_string(rcLayer.llWithMA));
   EXPECT_EQ(rcRow.at("without_ma"), std::to_string(rcLayer.llWithoutMA));
   EXPECT_EQ(rcRow.at("with_ma_percent"),

@@ -38,7 +38,7 @@ struct Layer
 
 // Step 5: decides the clear cases, lists the candidates and returns the
 // capacity: the budget left when every candidate keeps prediction.
-long long walk(const Layer& rcLayer, int32_t iBudget, Instance& rcInstance)
+long long walk(const Layer& rcLayer, int32_t iBudget, LayerOutcome& rcOutcome)
 {
   long long llTaken = 0; // the bits with MA of the pictures, every candidate keeping prediction
   for (uint32_t i = 0; i < rcLayer.uiFrameNum; i += rcLayer.uiHighStep)
@@ -57,9 +57,9 @@ long long walk(const Layer& rcLayer, int32_t iBudget, Instance& rcInstance)
     }
     else if (llDelta < rLower.second)
     {
-      rcInstance.auiFrame.push_back(i);
-      rcInstance.aiWeight.push_back(static_cast<int32_t>(llDelta));
-      rcInstance.aiPrice.push_back(static_cast<int32_t>(rLower.second - llDelta));
+      rcOutcome.auiFrame.push_back(i);
+      rcOutcome.cInstance.aiWeight.push_back(static_cast<int32_t>(llDelta));
+      rcOutcome.cInstance.aiPrice.push_back(static_cast<int32_t>(rLower.second - llDelta));
       llTaken += static_cast<long long>(rOwn.first) + rLower.first;
     }
     else
@@ -73,18 +73,19 @@ long long walk(const Layer& rcLayer, int32_t iBudget, Instance& rcInstance)
 
 // Step 7: capacity, weights and prices halved together, rounded down, until
 // the capacity is at most 262144.
-void scale(long long llCapacity, Instance& rcInstance)
+void scale(long long llCapacity, LayerOutcome& rcOutcome)
 {
+  Instance& rcInstance = rcOutcome.cInstance;
   while (llCapacity > LARGEST_CAPACITY)
   {
     llCapacity /= 2;
-    rcInstance.iShift++;
+    rcOutcome.iShift++;
   }
   rcInstance.iCapacity = static_cast<int32_t>(llCapacity);
   for (size_t k = 0; k < rcInstance.aiWeight.size(); k++)
   {
-    rcInstance.aiWeight[k] /= 1 << rcInstance.iShift;
-    rcInstance.aiPrice[k] /= 1 << rcInstance.iShift;
+    rcInstance.aiWeight[k] /= 1 << rcOutcome.iShift;
+    rcInstance.aiPrice[k] /= 1 << rcOutcome.iShift;
   }
 }
 
@@ -183,7 +184,7 @@ LayerOutcome decideLayer(const Settings& rcSettings, Tables& rcTables, uint32_t 
   }
   Instance& rcInstance = cOutcome.cInstance;
   cOutcome.iBudget = static_cast<int32_t>(dBudget);
-  long long llCapacity = walk(cLayer, cOutcome.iBudget, rcInstance);
+  long long llCapacity = walk(cLayer, cOutcome.iBudget, cOutcome);
   cOutcome.bTooTight = llCapacity < 0;
   if (llCapacity < 0)
   {
@@ -191,13 +192,13 @@ LayerOutcome decideLayer(const Settings& rcSettings, Tables& rcTables, uint32_t 
         "\n Warning : The constrain is too tight on layer " + std::to_string(uiLayer) + "\n";
     llCapacity = 0;
   }
-  scale(llCapacity, rcInstance);
+  scale(llCapacity, cOutcome);
   if (!fitsInt(static_cast<double>(priceSum(rcInstance))))
   {
     cOutcome.strOut += refusal("bit sums are", uiLayer);
     return cOutcome;
   }
-  const int iNumber = static_cast<int>(rcInstance.auiFrame.size());
+  const int iNumber = static_cast<int>(cOutcome.auiFrame.size());
   cOutcome.aiChosen.assign(iNumber, 0);
   if (iNumber > 0)
   {
@@ -206,7 +207,7 @@ LayerOutcome decideLayer(const Settings& rcSettings, Tables& rcTables, uint32_t 
   }
   for (int k = 0; k < iNumber; k++)
   {
-    cLayer.raiDecision[rcInstance.auiFrame[k]] = cOutcome.aiChosen[k];
+    cLayer.raiDecision[cOutcome.auiFrame[k]] = cOutcome.aiChosen[k];
   }
 
   const std::pair<long long, long long> cSums = reportSums(cLayer);

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "KnapsackInstance.h"
+
 // The analyser's behaviour written out plainly, step by step as its
 // documentation states it, without any of the product's code or speed: the
 // second opinion that tests and fuzz targets compare the program with. It
@@ -75,27 +77,19 @@ enum class Build
 // ratio x anchor bits + 0.5 as the build evaluates it, before truncation.
 double toleranceBudget(float fRatio, int32_t iAnchorBits, Build eBuild);
 
-// The 0/1 knapsack a layer hands over, after scaling.
-struct Instance
-{
-  std::vector<uint32_t> auiFrame; ///< frame index of each candidate
-  std::vector<int32_t>  aiWeight; ///< scaled
-  std::vector<int32_t>  aiPrice;  ///< scaled
-  int32_t               iCapacity = 0;
-  int                   iShift = 0;
-};
-
 struct LayerOutcome
 {
-  std::string          strOut;            ///< warning, report and any refusal, in order
-  bool                 bDecided = false;  ///< false: refused, no list written
-  int32_t              iBudget = 0;       ///< ratio x anchor bits, rounded as the build rounds it
-  bool                 bTooTight = false; ///< the warning of step 6 was printed
-  Instance             cInstance;
-  std::vector<int32_t> aiChosen;        ///< the knapsack's answer per candidate
-  long long            llWithMA = 0;    ///< the report's sums
-  long long            llWithoutMA = 0; ///< the same
-  std::string          strList;         ///< the decision list file's text
+  std::string           strOut;            ///< warning, report and any refusal, in order
+  bool                  bDecided = false;  ///< false: refused, no list written
+  int32_t               iBudget = 0;       ///< ratio x anchor bits, rounded as the build rounds it
+  bool                  bTooTight = false; ///< the too-tight warning was printed
+  std::vector<uint32_t> auiFrame;          ///< frame index of each candidate
+  Instance              cInstance;         ///< the knapsack the layer hands over, after scaling
+  int                   iShift = 0;        ///< halvings of the capacity, the weights and the prices
+  std::vector<int32_t>  aiChosen;          ///< the knapsack's answer per candidate
+  long long             llWithMA = 0;      ///< the report's sums
+  long long             llWithoutMA = 0;   ///< the same
+  std::string           strList;           ///< the decision list file's text
 };
 
 struct RunOutcome
