@@ -33,6 +33,7 @@ struct HostileCase
   std::string        strFile = "";   ///< a file the run must leave, with strFileContent
   std::string        strFileContent = "";
   unsigned long long ullAddressSpace = 0; ///< the run's address-space limit in bytes, if any
+  std::string        strStderr = ""; ///< a file of the folder for standard error, not read back
 };
 
 // The row's name, also in the test list that CTest reads.

@@ -1,9 +1,11 @@
 // Every hostile input that samplediff is documented to turn away, in one
 // table: what the user hands over, what the program prints and how it ends.
 #include <cstdio>
+#include <fcntl.h>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "HostileCase.h"
@@ -151,14 +153,61 @@ std::vector<HostileCase> hostileCases()
        EXITS,
        0,
        "full"},
+      // The summary is the outcome of a comparison that printed no line: lost, it fails the run.
+      {"samplediff: identical message into a full device",
+       withDevice(writesYuv(std::string(2 * FRAME, 'a'), std::string(2 * FRAME, 'a')), "full",
+                  DeviceNode::FULL),
+       {"32", "16", "t.yuv", "r.yuv"},
+       "",
+       "",
+       EXITS,
+       1,
+       "",
+       "",
+       "",
+       0,
+       "full"},
+      {"samplediff: shorter-file message into a full device",
+       withDevice(writesYuv(std::string(2 * FRAME, 'a'), std::string(FRAME, 'a')), "full",
+                  DeviceNode::FULL),
+       {"32", "16", "t.yuv", "r.yuv"},
+       "",
+       "",
+       EXITS,
+       1,
+       "",
+       "",
+       "",
+       0,
+       "full"},
   };
+}
+
+// Standard error to the case's file, where the case names one.
+RunHooks standardErrorTo(const std::string& strPath)
+{
+  RunHooks cHooks;
+  if (!strPath.empty())
+  {
+    cHooks.fInChild = [strPath]
+    {
+      const int iFile = open(strPath.c_str(), O_WRONLY);
+      if (iFile < 0 || dup2(iFile, STDERR_FILENO) < 0)
+      {
+        _exit(127);
+      }
+    };
+  }
+  return cHooks;
 }
 
 RunResult runOne(const HostileCase& rcCase, const TempFolder& rcFolder,
                  const std::string& strStdout)
 {
-  return runProgram(SAMPLEDIFF_PATH, rcCase.astrArgs, rcFolder, strStdout,
-                    addressSpaceLimit(rcCase.ullAddressSpace));
+  return runProgram(
+      SAMPLEDIFF_PATH, rcCase.astrArgs, rcFolder, strStdout,
+      addressSpaceLimit(rcCase.ullAddressSpace),
+      standardErrorTo(rcCase.strStderr.empty() ? "" : rcFolder.file(rcCase.strStderr)));
 }
 
 TEST_P(Hostile, EndsWithItsMessageAndStatus)

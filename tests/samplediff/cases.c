@@ -82,6 +82,7 @@ typedef struct
   Edit        edits[8];      ///< bytes set after the fill, both files at the same place
   int         edit_count;
   StdoutKind  stdout_kind;
+  bool        err_read_only;    ///< standard error open for reading only: every message is lost
   bool        memory_cap;       ///< run with too little address space for two big frames
   const char* out;              ///< exact standard output, "\n" line ends
   bool        out_every_sample; ///< instead: one line per sample of every whole frame pair
@@ -509,6 +510,20 @@ static const Case cases[] = {
         .width = 32, .height = 16, .test_frames = 2, .ref_frames = 2, .stdout_kind = TO_READ_ONLY,
         .err = "\nFiles \"t.yuv\" and \"r.yuv\" are identical (2 frames)!\n\n",
     },
+
+    // Standard error that refuses the summary: the outcome is lost, and the run fails.
+    {
+        .name = "identical message into a read-only standard error",
+        .argv = {"samplediff", "32", "16", T_R},
+        .width = 32, .height = 16, .test_frames = 2, .ref_frames = 2, .err_read_only = true,
+        .status = 1,
+    },
+    {
+        .name = "shorter-file message into a read-only standard error",
+        .argv = {"samplediff", "32", "16", T_R},
+        .width = 32, .height = 16, .test_frames = 2, .ref_frames = 1, .err_read_only = true,
+        .status = 1,
+    },
 };
 
 // clang-format on
@@ -667,7 +682,7 @@ static char* quote_argument(const char* arg)
 }
 
 static int run_program(const char* program, const char* const* argv, StdoutKind stdout_kind,
-                       bool memory_cap)
+                       bool err_read_only, bool memory_cap)
 {
   (void)memory_cap; // a 32-bit process cannot hold two frames of 2 GiB anyway
   if (stdout_kind == TO_FULL_DEVICE)
@@ -686,7 +701,12 @@ static int run_program(const char* program, const char* const* argv, StdoutKind 
     _close(out);
     out = _open("stdout.txt", _O_RDONLY | _O_TEXT);
   }
-  const int err = _open("stderr.txt", mode, _S_IREAD | _S_IWRITE);
+  int err = _open("stderr.txt", mode, _S_IREAD | _S_IWRITE);
+  if (err_read_only)
+  {
+    _close(err);
+    err = _open("stderr.txt", _O_RDONLY | _O_TEXT);
+  }
   _dup2(out, 1);
   _dup2(err, 2);
   const intptr_t status = _spawnv(_P_WAIT, program, quoted);
@@ -725,7 +745,7 @@ static int open_failing_output(void)
 
 // Starts the program with its standard output and error in files; the child's id, or -1.
 static pid_t start_program(const char* program, const char* const* argv, StdoutKind stdout_kind,
-                           bool memory_cap)
+                           bool err_read_only, bool memory_cap)
 {
   fflush(stdout);
   const pid_t child = fork();
@@ -741,7 +761,8 @@ static pid_t start_program(const char* program, const char* const* argv, StdoutK
   }
   else
     out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  close(open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644));
+  const int err = open("stderr.txt", err_read_only ? O_RDONLY : O_WRONLY);
   if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
     _exit(126);
   if (memory_cap)
@@ -769,9 +790,9 @@ static int wait_program(pid_t child)
 }
 
 static int run_program(const char* program, const char* const* argv, StdoutKind stdout_kind,
-                       bool memory_cap)
+                       bool err_read_only, bool memory_cap)
 {
-  return wait_program(start_program(program, argv, stdout_kind, memory_cap));
+  return wait_program(start_program(program, argv, stdout_kind, err_read_only, memory_cap));
 }
 
 // Waits up to ten seconds for the file to hold exactly `expected`; false if it never does.
@@ -801,7 +822,7 @@ static int run_fed_frame_by_frame(const Case* c, const char* program)
     printf("cannot make the FIFO \"%s\"\n", c->argv[3]);
     return -1;
   }
-  const pid_t child = start_program(program, c->argv, c->stdout_kind, false);
+  const pid_t child = start_program(program, c->argv, c->stdout_kind, false, false);
   // Opening blocks until the program opens its end; the first write is frame 0 alone.
   const int fifo = open(c->argv[3], O_WRONLY);
   const size_t first = frame_size(c);
@@ -910,11 +931,12 @@ static int run_case(const Case* c, const char* program, const char* scratch)
     return 1;
 
 #ifdef _WIN32
-  const int status = run_program(program_path, c->argv, c->stdout_kind, c->memory_cap);
+  const int status =
+      run_program(program_path, c->argv, c->stdout_kind, c->err_read_only, c->memory_cap);
 #else
-  const int status = c->test_kind == FIFO
-                         ? run_fed_frame_by_frame(c, program_path)
-                         : run_program(program_path, c->argv, c->stdout_kind, c->memory_cap);
+  const int status = c->test_kind == FIFO ? run_fed_frame_by_frame(c, program_path)
+                                          : run_program(program_path, c->argv, c->stdout_kind,
+                                                        c->err_read_only, c->memory_cap);
 #endif
   free(program_path);
 

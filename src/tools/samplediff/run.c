@@ -51,9 +51,8 @@ int samplediff_run(int argc, char** argv)
     fprintf(stderr, "\nCannot write to standard output!\n\n");
     break;
   case COMPARE_DONE:
-    if (tally.lines == 0)
-      print_summary(stderr, &test, &ref, tally.frames);
-    status = 0;
+    // A summary that cannot be written fails the run, as lost mismatch lines do.
+    status = tally.lines == 0 && !print_summary(stderr, &test, &ref, tally.frames) ? 1 : 0;
     break;
   }
 
