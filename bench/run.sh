@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Every benchmark, then each target's measured figure beside its goal: the
-# analyser against the analyser of commit 88a15ca (built here from that
-# commit) on generated inputs, each case's phases, the knapsack kernel, then
-# samplediff's own (bench/samplediff/run.sh, when present).
+# analyser against the analyser of commit e3f2be0 (built here from that
+# commit) and against the limit (bench/analyser/Limit.cpp) on generated
+# inputs, back to back and after idle, each case's phases, the knapsack
+# kernel, then samplediff's own (bench/samplediff/run.sh, when present).
 #   bench/run.sh [--smoke] [--build-dir DIR]
-# --smoke runs small sizes in well under a minute, to check that everything
-# still builds, runs and decides as the baseline does; the full run takes
-# about half an hour, most of it the baseline's layers of 2^22 and 2^24
-# ties. The default build folder is build/bench, the baseline's is that
-# folder with "-baseline".
+# --smoke runs small sizes in a few minutes, to check that everything still
+# builds, runs and decides as the baseline does; the full run takes about
+# twenty minutes, a third of it the pauses before the runs after idle. The
+# default build folder is build/bench, the baseline's is that folder with
+# "-baseline".
 set -euo pipefail
-baseline_commit=88a15ca
+baseline_commit=e3f2be0
 root=$(cd "$(dirname "$0")/.." && pwd)
 smoke=()
 build="$root/build/bench"

@@ -8,7 +8,13 @@ run from inside that folder:
 - long_layer: 100,000 candidates at a capacity near 2^18 (250,000);
   long_layer_small the same count at 65,536; with --smoke, 5,000 each;
 - wide_layer: 3,000 candidates (300 with --smoke);
+- huge_values: long_layer's pictures with 1.9 times its bits, near the
+  largest budget that 32 bits hold for them: one halving more, values of
+  four and five digits;
 - million: 1,000,000 candidates of a few hundred bits (20,000);
+- million_knapsack: 1,000,000 candidates (20,000) that all reach the
+  knapsack after a halving (none of weight or price 0): weights of 1 to 64
+  and prices of 1 to 800, about 51,000 distinct pairs;
 - classes: 100,000 candidates drawn from 36 (weight, price) classes (5,000);
 - tie_families: 30,000 candidates of three ratios, 20,000 of them of one
   ratio around the break, no bound deciding them (3,000);
@@ -138,9 +144,11 @@ def capacity_of(ratio, anchor, taken):
     return left, shift
 
 
-def write_case(folder, candidates, seed, target=CAPACITY):
+def write_case(folder, candidates, seed, target=CAPACITY, magnify=1.0):
     """Writes one case whose capacity after scaling is about target; at 0,
-    the tolerated ratio is 1 and the knapsack gets (almost) nothing."""
+    the tolerated ratio is 1 and the knapsack gets (almost) nothing. magnify
+    multiplies every bit count (and the capacity before the halvings) once
+    the scale is found."""
     frames = 2 * candidates
     base, high = shape(frames, seed)
     # First with intra pictures of about INTRA_BITS to learn the budget, then
@@ -156,17 +164,20 @@ def write_case(folder, candidates, seed, target=CAPACITY):
            and target * (2 << shift) * (taken / left + 1) < BUDGET_LIMIT):
         shift += 1
     scale = INTRA_BITS * target * (1 << shift) / left if target > 0 else INTRA_BITS
-    base_bits, high_bits = quantise(base, high, scale)
+    base_bits, high_bits = quantise(base, high, scale * magnify)
     anchor, taken, weights, prices = walk(base_bits, high_bits)
     if target == 0:
         ratio_text = "1.00"
     else:
-        ratio_text = repr(float("%.7f" % ((taken + target * (1 << shift)) / anchor)))
+        ratio_text = repr(float("%.7f" % ((taken + magnify * target * (1 << shift)) / anchor)))
     capacity, shift = capacity_of(float(ratio_text), anchor, taken)
     # At ratio 1 the single-precision anchor leaves a few bits either way (the
     # analyser warns when it is below 0 and takes 0).
     capacity = max(capacity, 0)
-    assert abs(capacity - target) <= max(target / 50, 256)
+    expected = magnify * target
+    while expected > MAX_CAPACITY:
+        expected /= 2
+    assert abs(capacity - expected) <= max(expected / 50, 256)
     assert float32(float(ratio_text)) * anchor < 2 ** 31 and sum(prices) >> shift < 2 ** 31
 
     os.makedirs(os.path.join(folder, "bits"), exist_ok=True)
@@ -204,17 +215,17 @@ def write_values(path, values):
             out.write(" ".join(str(v) for v in values[start:start + 10]) + "\n")
 
 
-def write_tie_case(folder, items, target, summary):
+def write_tie_case(folder, items, target, summary, halvings=0):
     """Two layers at one picture per second: every picture is a candidate
-    of the given (weight, price), and the ratio leaves about target to the
-    knapsack (below the largest capacity: no halving)."""
+    of the given (weight, price), and the ratio leaves about target times
+    2^halvings to the knapsack, which the halvings bring to about target."""
     with_bits = 1
     base_bits = [weight + price for weight, price in items]
     high_bits = [(with_bits, with_bits + weight) for weight, _ in items]
     anchor = sum(base_bits) + with_bits * len(items)
-    ratio_text = "%.7f" % (1 + target / anchor)
+    ratio_text = "%.7f" % (1 + target * (1 << halvings) / anchor)
     capacity, shift = capacity_of(float(ratio_text), anchor, anchor)
-    assert shift == 0 and 0 < capacity <= MAX_CAPACITY
+    assert shift == halvings and 0 < capacity <= MAX_CAPACITY
     os.makedirs(os.path.join(folder, "bits"), exist_ok=True)
     write_values(os.path.join(folder, "bits", "l0.txt"), base_bits)
     write_values(os.path.join(folder, "bits", "l1_with_ilp.txt"), [w for w, _ in high_bits])
@@ -284,6 +295,19 @@ def families_case(outdir, smoke):
                    "three families of one price per weight")
 
 
+def million_knapsack_case(outdir, smoke):
+    """A million candidates that all reach the knapsack: one halving, which
+    takes from each weight and price a remainder of 0 or 1 and leaves
+    weights of 1 to 64 and prices of 1 to 800 (the anchor stays in 32 bits)."""
+    rng = random.Random(17)
+    items = []
+    for _ in range(20000 if smoke else 1000000):
+        weight, price = rng.randint(1, 64), rng.randint(1, 800)
+        items.append((2 * weight + rng.randint(0, 1), 2 * price + rng.randint(0, 1)))
+    write_tie_case(os.path.join(outdir, "million_knapsack"), items, 200000 if smoke else 262000,
+                   "weights 1 to 64, prices 1 to 800 after a halving", halvings=1)
+
+
 def ties_cases(outdir):
     """Equal candidates of weight 1 and price 1, the layers of the tests'
     largest ties, at a capacity near 262,144; the largest also at a ratio of
@@ -324,7 +348,10 @@ def main():
     smoke = sys.argv[2:] == ["--smoke"]
     for seed, (name, (count, smoke_count, target)) in enumerate(CASES.items(), start=1):
         write_case(os.path.join(outdir, name), smoke_count if smoke else count, seed, target)
+    write_case(os.path.join(outdir, "huge_values"), CASES["long_layer"][smoke], 2, CAPACITY,
+               magnify=1.9)
     write_case(os.path.join(outdir, "million"), 20000 if smoke else 1000000, 3)
+    million_knapsack_case(outdir, smoke)
     classes_case(outdir, smoke)
     families_case(outdir, smoke)
     tie_cases(outdir, smoke)
