@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "AnalyserLibrary.h"
 #include "DRAVParameters.h"
 #include "Expectations.h"
 #include "Probes.h"
-#include "files/FileLabel.h"
 
 namespace
 {

@@ -15,6 +15,7 @@
 #include "Limits.h"
 #include "TableAllocation.h"
 #include "files/BitCountReader.h"
+#include "files/ReadFaultText.h"
 #include "files/TextExcerpt.h"
 
 // One of a layer's two bit count files while it is read; its name, layer
@@ -66,20 +67,8 @@ void closeBitCountFile(BitCountFile& rcFile)
 // The file, the value's place and what was wrong, on standard error.
 void reportReadFault(const BitCountFile& rcFile, BitCountReader::Result eResult)
 {
-  const BitCountReader& rcReader = *rcFile.pcReader;
-  const std::string     strWhere = fileLabel(rcFile) + ", value " +
-                               std::to_string(rcReader.getValueNumber()) + " on line " +
-                               std::to_string(rcReader.getLine());
-  if (eResult == BitCountReader::READ_FAILED)
-  {
-    reportDetail("%s: cannot read: %s", strWhere.c_str(), strerror(rcReader.getErrno()));
-  }
-  else
-  {
-    reportDetail("%s: %s %s", strWhere.c_str(), rcReader.getExcerpt().quoted().c_str(),
-                 eResult == BitCountReader::OUT_OF_RANGE ? "is outside the 32-bit range"
-                                                         : "is no decimal integer");
-  }
+  reportDetail("%s, %s", fileLabel(rcFile).c_str(),
+               readFaultText(*rcFile.pcReader, eResult).c_str());
 }
 
 // The next value of the file; false, with the fault on standard error,

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <new>
 
+#include "AnalyserLibrary.h"
 #include "Checks.h"
 #include "Diagnostics.h"
 #include "Limits.h"
-#include "files/FileLabel.h"
 #include "files/TextExcerpt.h"
 
 namespace

@@ -2,10 +2,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
 const char* g_pcProgramName = "DRAVAnalyser";
+int         g_iOutOfMemoryStatus = -1; ///< -1: the caller's check decides
 } // namespace
 
 void setProgramName(const char* pcName)
@@ -26,6 +28,15 @@ void reportDetail(const char* pcFormat, ...)
 void reportOutOfMemory(const char* pcWhat, unsigned long long ullBytes)
 {
   reportDetail("cannot allocate %llu bytes for %s", ullBytes, pcWhat);
+  if (g_iOutOfMemoryStatus >= 0)
+  {
+    exit(g_iOutOfMemoryStatus);
+  }
+}
+
+void endOnOutOfMemory(int iStatus)
+{
+  g_iOutOfMemoryStatus = iStatus;
 }
 
 std::string ratioText(float fRatio)

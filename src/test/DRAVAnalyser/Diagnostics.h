@@ -3,14 +3,12 @@
 
 #include <string>
 
+#include "AnalyserLibrary.h"
+
 // Details for the user on standard error, beside the fixed texts on standard
 // output that scripts match: which file, where in it, what could not be had.
-// Each call writes one line, the program's name, ": " and the text.
-void reportDetail(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
-
-// The name the detail lines begin with, "DRAVAnalyser" unless a program that
-// shares the library names itself, once, before anything is reported.
-void setProgramName(const char* pcName);
+// Each line is the program's name, ": " and the text (reportDetail and
+// setProgramName, which the companions use too, are in AnalyserLibrary.h).
 
 // "<program>: cannot allocate <bytes> bytes for <what>".
 void reportOutOfMemory(const char* pcWhat, unsigned long long ullBytes);

@@ -1,12 +1,13 @@
 #ifndef DRAV_LIMITS_H
 #define DRAV_LIMITS_H
 
+#include "AnalyserLibrary.h"
 #include "Types.h"
 
 // Bounds of a run that keep every table and every sum inside what the
 // machine and 32-bit arithmetic can hold.
 const UInt MAX_LAYER_NUM = 6;
-const UInt MAX_FRAME_NUM = 1u << 24; // about three days at 60 pictures per second
+// MAX_FRAME_NUM, which the companions need too, is in AnalyserLibrary.h.
 const UInt MAX_NAME_LENGTH = 1023;
 
 // Whether a value, truncated toward zero, is an Int: the one test for 64-bit

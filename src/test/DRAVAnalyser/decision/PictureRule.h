@@ -1,34 +1,15 @@
 #ifndef DRAV_DECISION_PICTURERULE_H
 #define DRAV_DECISION_PICTURERULE_H
 
+#include "AnalyserLibrary.h"
 #include "Types.h"
 
 // The rule for one picture of an enhancement layer L, from its pair (slot 0:
 // bits with, slot 1: without inter-layer prediction) and the pair of layer
 // L-1 at its frame index, as that layer carried it forward. The walk over a
 // layer, the report's sums, the entries carried forward and the companion's
-// table all take it from here.
-
-// Whether layer L-1 has a picture at each frame index of layer L, asked in
-// increasing order: at the multiples of L-1's step, which is at least L's.
-// A running multiple instead of a division per picture.
-class SharedFrames
-{
-public:
-  explicit SharedFrames(UInt uiLowStep) : m_uiLowStep(uiLowStep), m_uiNext(0) {}
-  bool isShared(UInt uiFrame)
-  {
-    if (m_uiNext < uiFrame)
-    {
-      m_uiNext += m_uiLowStep;
-    }
-    return m_uiNext == uiFrame;
-  }
-
-protected:
-  UInt m_uiLowStep; ///< the step of layer L-1
-  UInt m_uiNext;    ///< the smallest multiple of it not below the last frame index asked
-};
+// table all take it from here; which frame indices are shared, from
+// SharedFrames (AnalyserLibrary.h).
 
 // What the walk makes of a picture.
 enum PictureClass

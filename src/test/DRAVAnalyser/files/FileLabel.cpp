@@ -1,4 +1,4 @@
-#include "FileLabel.h"
+#include "AnalyserLibrary.h"
 
 std::string insertFileLabel(const std::string& rcName, const std::string& rcLabel)
 {
