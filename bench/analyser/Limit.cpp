@@ -31,7 +31,7 @@
 
 namespace
 {
-const size_t READ_BYTES = 64 * 1024;
+const size_t    READ_BYTES = 64 * 1024;
 const long long MAX_CAPACITY = 262144;
 
 struct Layer
@@ -68,7 +68,8 @@ std::vector<Layer> readConfig(const char* pcName, unsigned& ruiFrames, unsigned&
   }
   fclose(pFile);
   // Per layer: its name line, ratio, rate, the two files, the list.
-  const unsigned uiLayers = astrWords.empty() ? 0 : static_cast<unsigned>(atoi(astrWords[0].c_str()));
+  const unsigned uiLayers =
+      astrWords.empty() ? 0 : static_cast<unsigned>(atoi(astrWords[0].c_str()));
   if (uiLayers < 2 || astrWords.size() < 3 + 6 * static_cast<size_t>(uiLayers))
   {
     fail(std::string(pcName) + ": not a configuration of two layers or more");
@@ -228,17 +229,18 @@ int main(int argc, char** argv)
 
   for (size_t uiLayer = 1; uiLayer < acLayers.size(); uiLayer++)
   {
-    const Layer& rcLayer = acLayers[uiLayer];
-    const Layer& rcLower = acLayers[uiLayer - 1];
-    const int*   piWith = aaiValues[rcLayer.iWith].data();
-    const int*   piWithout = aaiValues[rcLayer.iWithout].data();
-    const int*   piLowerWith = aaiValues[rcLower.iWith].data();
-    const int*   piLowerWithout = aaiValues[rcLower.iWithout].data();
+    const Layer&   rcLayer = acLayers[uiLayer];
+    const Layer&   rcLower = acLayers[uiLayer - 1];
+    const int*     piWith = aaiValues[rcLayer.iWith].data();
+    const int*     piWithout = aaiValues[rcLayer.iWithout].data();
+    const int*     piLowerWith = aaiValues[rcLower.iWith].data();
+    const int*     piLowerWithout = aaiValues[rcLower.iWithout].data();
     const unsigned uiHighStep = uiInFps / rcLayer.uiFps;
     const unsigned uiLowStep = uiInFps / rcLower.uiFps;
     // The budget as the release build rounds it.
-    const float fProduct = rcLayer.fRatio * static_cast<float>(static_cast<int>(allAnchor[uiLayer]));
-    long long   llCapacity = static_cast<long long>(static_cast<double>(fProduct) + 0.5);
+    const float fProduct =
+        rcLayer.fRatio * static_cast<float>(static_cast<int>(allAnchor[uiLayer]));
+    long long llCapacity = static_cast<long long>(static_cast<double>(fProduct) + 0.5);
 
     std::vector<int>      aiWeight, aiPrice;
     std::vector<unsigned> auiMarked;

@@ -1,11 +1,13 @@
 // Reading the bit count files in process: the reader alone on one file, in
 // bytes and values per second, beside read() alone on the same file (what
-// the page cache delivers); and the analyser's init, its tables and every
-// file of a two-layer run of 2,000,000 frames (1,000,000 candidates), laid
-// out as make_inputs.py writes its million case: ten values a line, two to
-// four digits each. --smoke makes the files a hundred times smaller.
+// the page cache delivers); the reader on files of values of one length of
+// digits each (1, 3 and 5) and of two lengths at random (1-2, 3-4, 4-5); and the analyser's init,
+// its tables and every file of a two-layer run of 2,000,000 frames (1,000,000 candidates), laid out
+// as make_inputs.py writes its million case: ten values a line, two to four digits each. --smoke
+// makes the files a hundred times smaller.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -50,6 +52,22 @@ std::string bitCounts(size_t uiValues, unsigned uiSeed)
   {
     const unsigned uiBits = ui % 32 == 0 ? 500 + cRandom() % 500 : 50 + cRandom() % 200;
     strText += std::to_string(uiBits) + (ui % 10 == 9 ? "\n" : " ");
+  }
+  return strText;
+}
+
+// uiValues values of uiDigits digits each, or of uiDigits and one more in
+// turns drawn at random (bMixed), ten a line.
+std::string valuesOfDigits(size_t uiValues, unsigned uiDigits, bool bMixed)
+{
+  std::mt19937 cRandom(uiDigits);
+  std::string  strText;
+  for (size_t ui = 0; ui < uiValues; ui++)
+  {
+    const unsigned uiLength = uiDigits + (bMixed ? cRandom() % 2 : 0);
+    const unsigned uiLowest = uiLength == 1 ? 0 : static_cast<unsigned>(std::pow(10, uiLength - 1));
+    const unsigned uiRange = uiLength == 1 ? 10 : 9 * uiLowest;
+    strText += std::to_string(uiLowest + cRandom() % uiRange) + (ui % 10 == 9 ? "\n" : " ");
   }
   return strText;
 }
@@ -183,6 +201,16 @@ int main(int argc, char** argv)
 
   benchmark::RegisterBenchmark("BitCountReader/readValue", benchReader, strFile, uiBytes);
   benchmark::RegisterBenchmark("read() alone", benchReadAlone, strFile, uiBytes);
+  for (const char* pcDigits : {"1", "3", "5", "1-2", "3-4", "4-5"})
+  {
+    const std::string strDigits = pcDigits;
+    const std::string strValues = writeFile(
+        "digits" + strDigits + ".txt",
+        valuesOfDigits(uiFrames, static_cast<unsigned>(pcDigits[0] - '0'), pcDigits[1] == '-'));
+    stat(strValues.c_str(), &cStat);
+    benchmark::RegisterBenchmark(("BitCountReader/readValue/digits" + strDigits).c_str(),
+                                 benchReader, strValues, static_cast<size_t>(cStat.st_size));
+  }
   benchmark::RegisterBenchmark("DRAVAnalyser::init", benchInit, strConfig)
       ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);

@@ -194,4 +194,38 @@ TEST(DataFiles, FifosAreReadAsTheyCome)
   expectExit(cResult, 0);
   EXPECT_EQ(cFolder.read(decisionsName(1)), "0\n");
 }
+// One file for both counts of a layer, as the base layers of the examples
+// have it, named once or through a second name of the same file: read once,
+// its values fill both slots, and a fault is told as reading it twice told
+// it, of the with-prediction file, which was read first.
+TEST(DataFiles, OneFileForBothCountsFillsBothSlots)
+{
+  for (bool bHardLink : {false, true})
+  {
+    SCOPED_TRACE(bHardLink ? "a hard link" : "one name");
+    TempFolder cFolder;
+    Scenario   cScenario = twoLayerScenario();
+    cScenario.acLayers[0].strWithout = "not read";
+    writeScenario(cFolder, cScenario);
+    std::remove(cFolder.file(withoutName(0)).c_str());
+    if (bHardLink)
+    {
+      ASSERT_EQ(link(cFolder.file(withName(0)).c_str(), cFolder.file(withoutName(0)).c_str()), 0);
+    }
+    else
+    {
+      cFolder.write("cfg.txt", replaced(cFolder.read("cfg.txt"), withoutName(0), withName(0)));
+    }
+    const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
+    EXPECT_EQ(cResult.strOut, BANNER + twoLayerReport());
+    expectExit(cResult, 0);
+    EXPECT_EQ(cFolder.read(decisionsName(1)), "0\n");
+
+    cFolder.write(withName(0), "1000 x");
+    const RunResult cFault = runAnalyser(cFolder, {"cfg.txt"});
+    EXPECT_EQ(cFault.strOut, BANNER + std::string("\nError when reading input files\n"));
+    expectFailedCheck(cFault, 252,
+                      dataDetail(0, true, ", value 2 on line 1: \"x\" is no decimal integer"));
+  }
+}
 } // namespace

@@ -9,8 +9,9 @@ namespace
 {
 const unsigned long long MIB = 1ULL << 20;
 
-// 2^20 frames over two layers: 40 MiB of tables, then four work arrays of
-// 4 MiB while layer 1 is decided. Every bit count file is empty.
+// 2^20 frames over two layers: 18 MiB of tables, then four work arrays of
+// 2 MiB while layer 1 is decided, an entry for each of the 2^19 frame
+// indices it shares with layer 0. Every bit count file is empty.
 Scenario millionFrames()
 {
   Scenario cScenario = twoLayerScenario();
@@ -50,12 +51,12 @@ TEST(OutOfMemory, TheLayerDecisionsWorkArraysAreNamed)
   { return runAnalyser(cFolder, {"cfg.txt"}, "", addressSpaceLimit(ullLimit)); };
 
   // The smallest limit at which the tables fit, to a quarter of a MiB: the
-  // first work array, 4 MiB, cannot fit there.
+  // first work array, 2 MiB, cannot fit there.
   const RunResult cResult = fRun(smallestLimit(ullLow, ullHigh, MIB / 4,
                                                [&](unsigned long long ullLimit)
                                                { return reachedTheLayer(fRun(ullLimit)); }));
   EXPECT_EQ(cResult.strOut, BANNER);
   expectFailedCheck(cResult, 251,
-                    "DRAVAnalyser: cannot allocate 4194304 bytes for the weights of layer 1\n");
+                    "DRAVAnalyser: cannot allocate 2097152 bytes for the weights of layer 1\n");
 }
 } // namespace

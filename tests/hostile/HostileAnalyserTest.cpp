@@ -368,7 +368,7 @@ std::vector<HostileCase> hostileCases()
        writes(withHeader(cValid, "2", "16777216", "30")),
        {"cfg.txt"},
        "",
-       "DRAVAnalyser: cannot allocate 134217728 bytes for the picture pointers of layer 0\n",
+       "DRAVAnalyser: cannot allocate 134217728 bytes for the bit pairs of layer 0\n",
        FAILED_CHECK,
        252,
        "",

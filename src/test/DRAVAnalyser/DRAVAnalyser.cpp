@@ -71,3 +71,10 @@ UInt DRAVAnalyser::xFrameStep(int iLayer)
   ASSERT_TRUE(uiStep >= 1);
   return uiStep;
 }
+
+UInt DRAVAnalyser::xSharedFrames(int iLayer)
+{
+  const UInt uiLowStep = xFrameStep(iLayer - 1);
+  const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
+  return uiFrameNum / uiLowStep + (uiFrameNum % uiLowStep != 0 ? 1 : 0);
+}

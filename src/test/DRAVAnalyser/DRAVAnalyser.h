@@ -12,6 +12,9 @@
 
 struct BitCountFile;
 
+// A picture's bits: [0] with, [1] without inter-layer prediction.
+using BitPair = Int[2];
+
 // Decides, layer by layer, which pictures drop inter-layer prediction.
 class DRAVAnalyser
 {
@@ -82,9 +85,10 @@ protected:
 
   // ----- shared by reading, deciding and reporting a layer
   UInt xFrameStep(int iLayer); ///< input frame rate / the layer's rate
+  /// The frame indices the layer shares with the one below: the most candidates it can have.
+  UInt xSharedFrames(int iLayer);
   /// The layer's pairs, which lie in frame order in one block: a pass over
-  /// the frames reads them in place, not through a pointer per picture,
-  /// and moves about half the bytes. The pointers lead to the same pairs.
+  /// the frames reads them in place.
   Int* xPairs(UInt uiLayer) const { return m_aaaiFrameBits[uiLayer][0]; }
   /// The pair at uiFrame in a layer's block of pairs.
   static Int* xPairAt(Int* piPairs, UInt uiFrame)
@@ -105,10 +109,13 @@ protected:
 
 protected:
   DRAVParameters* m_pcDRAVParameters; ///< the run's settings, not owned
-  Int*** m_aaaiFrameBits;   ///< [layer][frame index][0: with, 1: without inter-layer prediction]
-  Int**  m_aaiDRAVDecision; ///< [layer][frame index], 1: drops inter-layer prediction
-  Int*   m_aiTotalBits;     ///< anchor bits per layer
-  Fault  m_cFault;          ///< why the last step failed
+  /// [layer][frame index][0: with, 1: without inter-layer prediction]: a
+  /// block of pairs per layer, the frame's pair found by its index, not by
+  /// a pointer per picture, which would take as much memory as the pairs.
+  BitPair** m_aaaiFrameBits;
+  UChar** m_aaiDRAVDecision; ///< [layer][frame index], 1: drops inter-layer prediction; a byte each
+  Int*    m_aiTotalBits;     ///< anchor bits per layer
+  Fault   m_cFault;          ///< why the last step failed
 };
 
 #endif

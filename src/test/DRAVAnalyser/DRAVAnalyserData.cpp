@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Checks.h"
@@ -84,6 +85,18 @@ bool readBitCount(const BitCountFile& rcFile, Int& riValue)
   return false;
 }
 
+// Whether the two open files are one regular file (one name for both
+// counts, or two names of one file): then it is read once for both, as
+// reading it twice would give the same values. A FIFO or a device gives
+// each reader its own bytes, so it is read as two.
+bool oneRegularFile(int iFdA, int iFdB)
+{
+  struct stat cA;
+  struct stat cB;
+  return fstat(iFdA, &cA) == 0 && fstat(iFdB, &cB) == 0 && S_ISREG(cA.st_mode) &&
+         cA.st_dev == cB.st_dev && cA.st_ino == cB.st_ino;
+}
+
 // Where adding to the anchor totals stopped: the first layer whose total
 // would leave the 32-bit range, and that sum; m_uiLayer is the layer count
 // when every total took the bits.
@@ -117,32 +130,24 @@ ErrVal DRAVAnalyser::xInitData()
   const UInt uiLayerNum = m_pcDRAVParameters->getLayerNum();
   const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
 
-  // The pairs of a layer are carved out of one block, held by its first pointer.
-  m_aaaiFrameBits = allocZeroedTable<Int**>(uiLayerNum, "the layers of the bit table");
+  m_aaaiFrameBits = allocZeroedTable<BitPair*>(uiLayerNum, "the layers of the bit table");
   CHECK_TRUE(m_aaaiFrameBits != nullptr);
   for (UInt uiLayer = 0; uiLayer < uiLayerNum; uiLayer++)
   {
-    const int iLayer = static_cast<int>(uiLayer);
-    m_aaaiFrameBits[uiLayer] = allocZeroedTable<Int*>(uiFrameNum, "the picture pointers", iLayer);
+    m_aaaiFrameBits[uiLayer] =
+        allocZeroedTable<BitPair>(uiFrameNum, "the bit pairs", static_cast<int>(uiLayer));
     CHECK_TRUE(m_aaaiFrameBits[uiLayer] != nullptr);
-    Int* piPairs =
-        allocZeroedTable<Int>(2 * static_cast<size_t>(uiFrameNum), "the bit pairs", iLayer);
-    CHECK_TRUE(piPairs != nullptr);
-    for (UInt uiFrame = 0; uiFrame < uiFrameNum; uiFrame++)
-    {
-      m_aaaiFrameBits[uiLayer][uiFrame] = piPairs + 2 * static_cast<size_t>(uiFrame);
-    }
   }
 
   m_aiTotalBits = allocZeroedTable<Int>(uiLayerNum, "the anchor bit counts");
   CHECK_TRUE(m_aiTotalBits != nullptr);
 
-  m_aaiDRAVDecision = allocZeroedTable<Int*>(uiLayerNum, "the layers of the decision table");
+  m_aaiDRAVDecision = allocZeroedTable<UChar*>(uiLayerNum, "the layers of the decision table");
   CHECK_TRUE(m_aaiDRAVDecision != nullptr);
   for (UInt uiLayer = 0; uiLayer < uiLayerNum; uiLayer++)
   {
     m_aaiDRAVDecision[uiLayer] =
-        allocZeroedTable<Int>(uiFrameNum, "the decisions", static_cast<int>(uiLayer));
+        allocZeroedTable<UChar>(uiFrameNum, "the decisions", static_cast<int>(uiLayer));
     CHECK_TRUE(m_aaiDRAVDecision[uiLayer] != nullptr);
   }
   return Err::m_nOK;
@@ -180,8 +185,15 @@ ErrVal DRAVAnalyser::xReadData()
 
 ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCountFile& rcWithout)
 {
+  // One file for both: each value goes to both slots. The file fails, if
+  // at all, where the with-prediction file would have failed first.
+  const bool bOneFile = oneRegularFile(rcWith.iFd, rcWithout.iFd);
   for (BitCountFile* pcFile : {&rcWith, &rcWithout})
   {
+    if (pcFile == &rcWithout && bOneFile)
+    {
+      break;
+    }
     CHECK_OK(BitCountReader::create(pcFile->pcReader));
     CHECK_OK(pcFile->pcReader->init(pcFile->iFd));
   }
@@ -202,7 +214,8 @@ ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCoun
   for (UInt uiFrame = 0; uiFrame < uiFrameNum; uiFrame += uiStep)
   {
     Int* piPair = xPairAt(piPairs, uiFrame);
-    if (!readBitCount(rcWith, piPair[0]) || !readBitCount(rcWithout, piPair[1]))
+    if (!readBitCount(rcWith, piPair[0]) ||
+        !(bOneFile ? (piPair[1] = piPair[0], true) : readBitCount(rcWithout, piPair[1])))
     {
       m_cFault.set(CAUSE_REFUSED, "\nError when reading input files\n");
       nResult = Err::m_nERR;
@@ -237,11 +250,7 @@ ErrVal DRAVAnalyser::xUninitData()
   {
     for (UInt uiLayer = 0; uiLayer < uiLayerNum; uiLayer++)
     {
-      if (m_aaaiFrameBits[uiLayer] != nullptr)
-      {
-        freeTable(m_aaaiFrameBits[uiLayer][0]);
-        freeTable(m_aaaiFrameBits[uiLayer]);
-      }
+      freeTable(m_aaaiFrameBits[uiLayer]);
     }
     freeTable(m_aaaiFrameBits);
     m_aaaiFrameBits = nullptr;

@@ -62,14 +62,15 @@ ErrVal DRAVAnalyser::decideLayer(int iLayer, LayerDecision& rcDecision)
 
 ErrVal DRAVAnalyser::xWeighPictures(int iLayer, LayerDecision& rcDecision)
 {
-  const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
-  rcDecision.m_aiWeight.reset(allocZeroedTable<Int>(uiFrameNum, "the weights", iLayer));
+  // Only a shared picture can be a candidate.
+  const UInt uiEntries = xSharedFrames(iLayer);
+  rcDecision.m_aiWeight.reset(allocZeroedTable<Int>(uiEntries, "the weights", iLayer));
   CHECK_TRUE(rcDecision.m_aiWeight != nullptr);
-  rcDecision.m_aiPrice.reset(allocZeroedTable<Int>(uiFrameNum, "the prices", iLayer));
+  rcDecision.m_aiPrice.reset(allocZeroedTable<Int>(uiEntries, "the prices", iLayer));
   CHECK_TRUE(rcDecision.m_aiPrice != nullptr);
-  rcDecision.m_aiPOCMap.reset(allocZeroedTable<Int>(uiFrameNum, "the frame index map", iLayer));
+  rcDecision.m_aiPOCMap.reset(allocZeroedTable<Int>(uiEntries, "the frame index map", iLayer));
   CHECK_TRUE(rcDecision.m_aiPOCMap != nullptr);
-  rcDecision.m_aiChosen.reset(allocZeroedTable<Int>(uiFrameNum, "the knapsack decisions", iLayer));
+  rcDecision.m_aiChosen.reset(allocZeroedTable<Int>(uiEntries, "the knapsack decisions", iLayer));
   CHECK_TRUE(rcDecision.m_aiChosen != nullptr);
 
   RETURN_IF_NOT_OK(xToleranceBudget(iLayer, rcDecision.m_iBudget));
@@ -151,7 +152,8 @@ ErrVal DRAVAnalyser::xChooseCandidates(int iLayer, LayerDecision& rcDecision)
   }
   for (Int k = 0; k < iIndex; k++)
   {
-    m_aaiDRAVDecision[iLayer][rcDecision.m_aiPOCMap[k]] = rcDecision.m_aiChosen[k];
+    m_aaiDRAVDecision[iLayer][rcDecision.m_aiPOCMap[k]] =
+        static_cast<UChar>(rcDecision.m_aiChosen[k]);
   }
   return Err::m_nOK;
 }

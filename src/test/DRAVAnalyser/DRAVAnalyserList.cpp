@@ -16,7 +16,7 @@ namespace
 // The bytes of the lines of the frame indices that drop inter-layer
 // prediction. The number of digits grows with the index, so it is kept
 // rather than worked out for each line.
-size_t listSize(const Int* piDecision, UInt uiFrameNum, UInt uiStep)
+size_t listSize(const UChar* pucDecision, UInt uiFrameNum, UInt uiStep)
 {
   size_t uiSize = 0;
   UInt   uiDigits = 1;
@@ -28,7 +28,7 @@ size_t listSize(const Int* piDecision, UInt uiFrameNum, UInt uiStep)
       uiDigits++;
       uiNextDigit *= 10;
     }
-    uiSize += piDecision[i] == 1 ? uiDigits + 1 : 0;
+    uiSize += pucDecision[i] == 1 ? uiDigits + 1 : 0;
   }
   return uiSize;
 }
@@ -49,12 +49,12 @@ ErrVal DRAVAnalyser::xDumpLayer(int iLayer)
   RETURN_IF_FALSE(iLayer != 0);
 
   // Only shared frame indices can drop inter-layer prediction.
-  const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
-  const Int  iLowStep = xFrameStep(iLayer - 1);
-  const Int* piDecision = m_aaiDRAVDecision[iLayer];
+  const UInt   uiFrameNum = m_pcDRAVParameters->getFrameNum();
+  const Int    iLowStep = xFrameStep(iLayer - 1);
+  const UChar* pucDecision = m_aaiDRAVDecision[iLayer];
 
   // Sized from the lines it will hold: up to 2^24 of them, 9 bytes at most each.
-  const size_t uiSize = listSize(piDecision, uiFrameNum, iLowStep);
+  const size_t uiSize = listSize(pucDecision, uiFrameNum, iLowStep);
   Char*        pcText = new (std::nothrow) Char[uiSize];
   if (pcText == nullptr)
   {
@@ -65,7 +65,7 @@ ErrVal DRAVAnalyser::xDumpLayer(int iLayer)
   Char*       pcEnd = pcText;
   for (UInt i = 0; i < uiFrameNum; i += iLowStep)
   {
-    pcEnd = piDecision[i] == 1 ? appendLine(pcEnd, pcLimit, i) : pcEnd;
+    pcEnd = pucDecision[i] == 1 ? appendLine(pcEnd, pcLimit, i) : pcEnd;
   }
 
   const std::string& rstrList = m_pcDRAVParameters->getLayerParameter(iLayer)->m_strOutputFile;

@@ -37,8 +37,9 @@ struct LayerDecision
   Int       m_iShift = 0;        ///< halvings of the capacity, the weights and the prices
   Int       m_iCapacity = 0;     ///< the knapsack's capacity, after the halvings
   Int       m_iCandidates = 0;   ///< entries used in the four arrays
-  // The four work arrays hold a frame count of entries each, zero pages of
-  // which only the first m_iCandidates are ever written.
+  // The four work arrays hold an entry for each frame index the layer
+  // shares with the one below, the most candidates it can have, zero pages
+  // of which only the first m_iCandidates are ever written.
   ZeroedTable<Int> m_aiWeight; ///< per candidate in increasing frame index, after the halvings
   ZeroedTable<Int> m_aiPrice;  ///< the same
   ZeroedTable<Int> m_aiPOCMap; ///< the frame index of each candidate

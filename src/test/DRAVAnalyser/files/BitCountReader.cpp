@@ -13,8 +13,8 @@ namespace
 // 2^31: the magnitude of the smallest Int, and one past the largest.
 const unsigned long long INT_MAGNITUDE = 2147483648ULL;
 
-// The bytes after those read: the NUL, then the rest of a word read from it.
-const size_t WORD_ROOM = 8;
+// The byte after those read: the NUL that ends every scan.
+const size_t END_ROOM = 1;
 
 UInt countLineEnds(const unsigned char* pucBytes, size_t uiLength)
 {
@@ -44,14 +44,14 @@ ErrVal BitCountReader::create(BitCountReader*& rpcReader)
 ErrVal BitCountReader::init(int iFd, size_t uiBufferSize)
 {
   CHECK_TRUE(uiBufferSize > 0);
-  // The NUL after the bytes, and room to read a word from it.
-  m_pucBuffer = new (std::nothrow) unsigned char[uiBufferSize + WORD_ROOM];
+  // The NUL after the bytes.
+  m_pucBuffer = new (std::nothrow) unsigned char[uiBufferSize + END_ROOM];
   if (m_pucBuffer == nullptr)
   {
-    reportOutOfMemory("the read buffer of a bit count file", uiBufferSize + WORD_ROOM);
+    reportOutOfMemory("the read buffer of a bit count file", uiBufferSize + END_ROOM);
   }
   CHECK_TRUE(m_pucBuffer != nullptr);
-  std::memset(m_pucBuffer, 0, WORD_ROOM);
+  std::memset(m_pucBuffer, 0, END_ROOM);
   m_iFd = iFd;
   m_uiBufferSize = uiBufferSize;
   return Err::m_nOK;
@@ -198,7 +198,6 @@ bool BitCountReader::xFill()
     m_bEnd = iRead == 0;
     m_uiEnd = static_cast<size_t>(iRead);
   }
-  // The NUL, then zeros, so that no byte of a word read from it is undefined.
-  std::memset(m_pucBuffer + m_uiEnd, 0, WORD_ROOM);
+  std::memset(m_pucBuffer + m_uiEnd, 0, END_ROOM);
   return m_uiEnd > 0;
 }

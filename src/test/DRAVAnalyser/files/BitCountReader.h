@@ -2,8 +2,6 @@
 #define DRAV_FILES_BITCOUNTREADER_H
 
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 
 #include "Err.h"
 #include "TextExcerpt.h"
@@ -31,7 +29,7 @@ public:
     READ_FAILED   ///< read() failed; getErrno() tells why
   };
 
-  /// Bytes one read() may give; the buffer holds seven bytes more than 64 KiB.
+  /// Bytes one read() may give; with the NUL after them the buffer is 64 KiB.
   static constexpr size_t DEFAULT_BUFFER_SIZE = 64 * 1024 - 1;
 
 protected:
@@ -87,37 +85,13 @@ protected:
   TextExcerpt    m_cExcerpt; ///< the token's bytes from earlier buffers; once failed, its start
 };
 
-// The first byte of a file lies in the lowest bits of a word read from it.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "the digit scan reads little-endian words");
-
-// The number of digits at the start of the eight bytes in uiBytes (0 to 8),
-// the first byte in the lowest eight bits: a byte is a digit when its upper
-// half is 3 and its lower half at most 9. A carry out of a byte that is no
-// digit can only change the bytes above it, never the first one found.
-inline unsigned leadingDigits(uint64_t uiBytes)
-{
-  const uint64_t uiValues = uiBytes ^ 0x3030303030303030ULL; // digits become 0 to 9
-  const uint64_t uiOthers = (uiValues | (uiValues + 0x7676767676767676ULL)) & 0x8080808080808080ULL;
-  return uiOthers == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(uiOthers)) / 8;
-}
-
-// The value of the uiCount digits (1 to 8) at the start of uiBytes: moved to
-// the top, so that the zeros below them are leading zeros, then combined in
-// pairs, fours and eights.
-inline UInt valueOfDigits(uint64_t uiBytes, unsigned uiCount)
-{
-  uint64_t uiValues = (uiBytes ^ 0x3030303030303030ULL) << (8 * (8 - uiCount));
-  uiValues = (uiValues * 10 + (uiValues >> 8)) & 0x00FF00FF00FF00FFULL;
-  uiValues = (uiValues * 100 + (uiValues >> 16)) & 0x0000FFFF0000FFFFULL;
-  return static_cast<UInt>((uiValues * 10000 + (uiValues >> 32)) & 0xFFFFFFFFULL);
-}
-
-// White space, a sign, one to eight digits and the byte after them, all in
-// the buffer: anything else, xReadValue reads from the start again. The NUL
-// after the buffer's bytes ends every scan, so no scan tests for the
-// buffer's end, and the buffer has room for eight bytes read from any
-// position up to it.
+// White space, a sign, one to nine digits and the byte after them, all in
+// the buffer: anything else, xReadValue reads from the start again. The
+// digits are taken one byte at a time, the value and the position kept in
+// registers: most bit counts have a few digits, which a byte each costs
+// less than finding them in a word. The NUL after the buffer's bytes ends
+// every scan, so no scan tests for the buffer's end; nine digits stay below
+// 2^31, so only a tenth needs the range test.
 inline BitCountReader::Result BitCountReader::readValue(Int& riValue)
 {
   const unsigned char* puc = m_pucBuffer + m_uiPos;
@@ -136,18 +110,21 @@ inline BitCountReader::Result BitCountReader::readValue(Int& riValue)
     bNegative = *puc == '-';
     puc++;
   }
-  uint64_t uiBytes;
-  std::memcpy(&uiBytes, puc, sizeof(uiBytes));
-  const unsigned uiCount = leadingDigits(uiBytes);
-  // Eight digits are all in the buffer, before its NUL, so the byte after them may be read.
-  if (uiCount == 0 || (uiCount == 8 && xIsDigit(puc[8])) || puc + uiCount == m_pucBuffer + m_uiEnd)
+  const unsigned char* const pucFirst = puc;
+  UInt                       uiMagnitude = 0;
+  for (UInt uiDigit = *puc - static_cast<UInt>('0'); uiDigit < 10;
+       uiDigit = *puc - static_cast<UInt>('0'))
+  {
+    uiMagnitude = 10 * uiMagnitude + uiDigit;
+    puc++;
+  }
+  if (puc == pucFirst || puc - pucFirst > 9 || puc == m_pucBuffer + m_uiEnd)
   {
     return xReadValue(riValue);
   }
   m_uiValueNumber++;
-  m_uiPos = static_cast<size_t>(puc + uiCount - m_pucBuffer);
-  const Int iMagnitude = static_cast<Int>(valueOfDigits(uiBytes, uiCount));
-  riValue = bNegative ? -iMagnitude : iMagnitude;
+  m_uiPos = static_cast<size_t>(puc - m_pucBuffer);
+  riValue = bNegative ? -static_cast<Int>(uiMagnitude) : static_cast<Int>(uiMagnitude);
   return VALUE;
 }
 
