@@ -93,7 +93,8 @@ bool reachedTheKnapsack(const RunResult& rcResult)
 // line gives its bytes, never its count of entries.
 TEST(KnapsackOutOfMemory, TheSizeIsInBytesOfTheArrayThatFailed)
 {
-  const unsigned long long ullLow = 16 * MIB;
+  // Under a MiB the run cannot get as far as the knapsack.
+  const unsigned long long ullLow = MIB;
   const unsigned long long ullHigh = 1024 * MIB;
   const std::string        strUnusable = analyserLimitUnusable(ullHigh);
   if (!strUnusable.empty())
