@@ -118,6 +118,12 @@ bool readQuantizers(const char* pcValue, EncodeOptions& rcOptions, UInt& ruiCoun
     const char*  pcComma = strchr(pc, ',');
     const size_t uiLength = pcComma != nullptr ? static_cast<size_t>(pcComma - pc) : strlen(pc);
     UInt         uiQ = 0;
+    if (ruiCount < MAX_LAYERS && readWhole(pc, uiLength, 0, 999, uiQ) && uiQ > MAX_QUANTIZER)
+    {
+      reportDetail("--q %s: quantizer %u of layer %u is outside 0 to 63", quotedText(pcValue).c_str(),
+                   uiQ, ruiCount);
+      return false;
+    }
     if (ruiCount == MAX_LAYERS || !readWhole(pc, uiLength, 0, MAX_QUANTIZER, uiQ))
     {
       return refuse("--q", pcValue, "not 2 or 3 quantizers from 0 to 63, separated by commas");
