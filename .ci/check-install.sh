@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # CI: a Release build installed with `cmake --install --prefix` into a temporary prefix must hold
-# the three programs and their manual pages, and the pages must render with man -l and groff
-# without a single warning. The build is configured as on a machine without GoogleTest: it must
+# the programs (DRAVEncodeVP9 too where libvpx is found) and their manual pages, and the pages
+# must render with man -l and groff without a single warning. The build is configured as on a machine without GoogleTest: it must
 # still make the programs, and say so in one line.
 #   bash .ci/check-install.sh            (keeps nothing: build and prefix live in a temporary folder)
 set -euo pipefail
@@ -44,7 +44,14 @@ bindir=${bindir:-bin}
 mandir=$(sed -n 's/^CMAKE_INSTALL_MANDIR:PATH=//p' "$build/CMakeCache.txt")
 mandir=${mandir:-share/man}
 
-for program in DRAVAnalyser DRAVInspect samplediff; do
+# The encoder is built only where libvpx is: then it and its page must be installed too.
+programs="DRAVAnalyser DRAVInspect samplediff"
+if grep -q '^-- DRAVEncodeVP9 is not built' "$tmp/configure.log"; then
+  echo "note: DRAVEncodeVP9 is not built here (no libvpx), so it is not checked"
+else
+  programs="$programs DRAVEncodeVP9"
+fi
+for program in $programs; do
   if [ -x "$prefix/$bindir/$program" ]; then
     echo "ok: $bindir/$program installed"
   else
@@ -81,4 +88,4 @@ if [ "$failures" -ne 0 ]; then
   echo "check-install: $failures check(s) failed" >&2
   exit 1
 fi
-echo "check-install: the three programs and their manual pages installed; the pages render cleanly"
+echo "check-install: the programs ($programs) and their manual pages installed; the pages render cleanly"

@@ -6,7 +6,8 @@
 set -uo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(cmake ninja-build g++ gcc make libgtest-dev libgmock-dev libbenchmark-dev libsimde-dev
-  clang libclang-rt-14-dev llvm python3 man-db groff-base hyperfine time gnuplot-nox x265 ffmpeg)
+  clang libclang-rt-14-dev llvm python3 man-db groff-base hyperfine time gnuplot-nox x265 ffmpeg
+  libvpx-dev vpx-tools)
 if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null; }; then
   echo "#### WARNING: apt-get could not install ${packages[*]}; going on with what is installed ####"
 fi
