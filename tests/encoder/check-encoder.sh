@@ -251,12 +251,13 @@ refusals)
   printf '4\nx3\n' >word.txt
   printf '1\n5\n20\n' >beyond.txt
   printf -- '-1\n' >negative.txt
+  printf '5\n3\n' >unordered.txt
   mkdir folder.txt
   while IFS='|' read -r name arguments message; do
     [ -n "$name" ] || continue
     rm -rf case
     mkdir case
-    cp cif.yuv q422.y4m word.txt beyond.txt negative.txt l1.txt case/
+    cp cif.yuv q422.y4m word.txt beyond.txt negative.txt unordered.txt l1.txt case/
     mkdir case/folder.txt
     echo "earlier stream" >case/out.ivf
     before=$(cd case && ls -A)
@@ -281,11 +282,12 @@ a raw input without its size|--frames 20 --layers 3 --q 44,40,36 --ilp on -o out
 a size that 3 layers cannot halve|--size 356x288 --frames 1 --layers 3 --q 44,40,36 --ilp on -o out cif.yuv|input "cif.yuv": size 356x288 cannot be halved into 3 layers: width and height must be multiples of 8, so that every layer has whole, even sides
 a size that 2 layers cannot halve|--size 352x290 --frames 1 --layers 2 --q 44,40 --ilp on -o out cif.yuv|input "cif.yuv": size 352x290 cannot be halved into 2 layers: width and height must be multiples of 4, so that every layer has whole, even sides
 a Y4M input of 4:2:2|--frames 2 --layers 2 --q 44,40 --ilp on -o out q422.y4m|input "q422.y4m": Y4M colour space "C422" is not 8-bit 4:2:0 (C420, C420jpeg, C420mpeg2 or C420paldv)
-a list that cannot be opened|--size 352x288 --frames 20 --layers 3 --q 44,40,36 --ilp lists --list 1=none.txt -o out cif.yuv|decision list "none.txt" (layer 1): cannot open: No such file or directory
-a folder for a list|--size 352x288 --frames 20 --layers 3 --q 44,40,36 --ilp lists --list 1=folder.txt -o out cif.yuv|decision list "folder.txt" (layer 1): cannot read: Is a directory
-a list with a word|--size 352x288 --frames 20 --layers 3 --q 44,40,36 --ilp lists --list 1=word.txt -o out cif.yuv|decision list "word.txt" (layer 1), line 2: "x3" is not a frame index
-a list index beyond the frames|--size 352x288 --frames 20 --layers 3 --q 44,40,36 --ilp lists --list 2=beyond.txt -o out cif.yuv|decision list "beyond.txt" (layer 2), line 3: frame index 20 is not one of the 20 frames encoded (0 to 19)
-a negative list index|--size 352x288 --frames 20 --layers 3 --q 44,40,36 --ilp lists --list 2=negative.txt -o out cif.yuv|decision list "negative.txt" (layer 2), line 1: frame index -1 is not one of the 20 frames encoded (0 to 19)
+a list that cannot be opened|--size 352x288 --frames 20 --layers 3 --q 44,40,36 --ilp lists --list 1=none.txt -o out cif.yuv|decision list "none.txt": cannot open: No such file or directory
+a folder for a list|--size 352x288 --frames 20 --layers 3 --q 44,40,36 --ilp lists --list 1=folder.txt -o out cif.yuv|decision list "folder.txt", value 1 on line 1: cannot read: Is a directory
+a list with a word|--size 352x288 --frames 20 --layers 3 --q 44,40,36 --ilp lists --list 1=word.txt -o out cif.yuv|decision list "word.txt", value 2 on line 2: "x3" is no decimal integer
+a list index beyond the frames|--size 352x288 --frames 20 --layers 3 --q 44,40,36 --ilp lists --list 2=beyond.txt -o out cif.yuv|decision list "beyond.txt", value 3: frame index 20 is not one of the 20 frames encoded (0 to 19)
+a negative list index|--size 352x288 --frames 20 --layers 3 --q 44,40,36 --ilp lists --list 2=negative.txt -o out cif.yuv|decision list "negative.txt", value 1 on line 1: frame index -1 is not 0 to 16777215
+a list out of order|--size 352x288 --frames 20 --layers 3 --q 44,40,36 --ilp lists --list 1=unordered.txt -o out cif.yuv|decision list "unordered.txt", value 2 on line 2: frame index 3 is not above 5, the one before
 a list for a layer above the top|--size 352x288 --frames 20 --layers 2 --q 44,40 --ilp lists --list 2=l1.txt -o out cif.yuv|--list "2=l1.txt": no such enhancement layer: the layers above the base are 1 to K-1
 a list without --ilp lists|--size 352x288 --frames 20 --layers 3 --q 44,40,36 --ilp on --list 1=l1.txt -o out cif.yuv|--list "1=l1.txt": decision lists need --ilp lists
 two lists for one layer|--size 352x288 --frames 20 --layers 3 --q 44,40,36 --ilp lists --list 1=l1.txt --list 1=l1.txt -o out cif.yuv|--list "1=l1.txt": a second list for the same layer

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "CodedLayers.h"
-#include "DecisionLists.h"
-#include "Diagnostics.h"
+#include "AnalyserLibrary.h"
 #include "InputClip.h"
 #include "IvfWriter.h"
 #include "Options.h"
@@ -25,19 +24,35 @@ namespace
 // [layer][frame]: whether the picture predicts from the layer below.
 typedef std::vector<std::vector<bool>> PredictionPlan;
 
+// A list's frame indices must be frames of this encode; they drop prediction.
+ErrVal readList(const ListOption& rcList, UInt uiFrames, std::vector<bool>& rabPredict)
+{
+  std::vector<UInt> auiDropped;
+  if (!readDecisionList(rcList.m_strFile, auiDropped))
+  {
+    return Err::m_nERR;
+  }
+  for (size_t ui = 0; ui < auiDropped.size(); ui++)
+  {
+    if (auiDropped[ui] >= uiFrames)
+    {
+      reportDetail("decision list %s, value %zu: frame index %u is not one of the %u frames encoded (0 to %u)",
+                   quotedText(rcList.m_strFile).c_str(), ui + 1, auiDropped[ui], uiFrames, uiFrames - 1);
+      return Err::m_nERR;
+    }
+    rabPredict[auiDropped[ui]] = false;
+  }
+  return Err::m_nOK;
+}
+
 ErrVal planPrediction(const EncodeOptions& rcOptions, PredictionPlan& rcPlan)
 {
   rcPlan.assign(rcOptions.m_uiLayers, std::vector<bool>(rcOptions.m_uiFrames, rcOptions.m_eIlp != ILP_OFF));
   for (const ListOption& rcList : rcOptions.m_acLists)
   {
-    std::vector<bool> abDrops;
-    if (readDecisionList(rcList.m_strFile, rcList.m_uiLayer, rcOptions.m_uiFrames, abDrops) != Err::m_nOK)
+    if (readList(rcList, rcOptions.m_uiFrames, rcPlan[rcList.m_uiLayer]) != Err::m_nOK)
     {
       return Err::m_nERR;
-    }
-    for (UInt uiFrame = 0; uiFrame < rcOptions.m_uiFrames; uiFrame++)
-    {
-      rcPlan[rcList.m_uiLayer][uiFrame] = !abDrops[uiFrame];
     }
   }
   return Err::m_nOK;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Diagnostics.h"
+#include "AnalyserLibrary.h"
 #include "files/TextExcerpt.h"
 
 namespace

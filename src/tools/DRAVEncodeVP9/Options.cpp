@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Diagnostics.h"
-#include "Limits.h"
+#include "AnalyserLibrary.h"
 #include "files/TextExcerpt.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Diagnostics.h"
+#include "AnalyserLibrary.h"
 #include "files/TextExcerpt.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Diagnostics.h"
+#include "AnalyserLibrary.h"
 #include "Superframe.h"
 
 SvcEncoder::SvcEncoder() : m_bOpen(false), m_uiLayers(0), m_uiWidth(0), m_uiHeight(0)
