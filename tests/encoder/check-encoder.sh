@@ -19,6 +19,10 @@
 #       DRAVAnalyser decides from an encode with and one without inter-layer prediction; the
 #       encode with its lists used exactly what they say, and the summary's sums follow the
 #       report's rule on the bits as coded.
+#   check-encoder.sh experiment ...
+#       examples/vp9-svc/run.sh on a 20-frame clip: status 0, each table's predicted bits the
+#       report's and its actual bits the final encode's summary, the lists used, one point of
+#       the sweep per ratio, every layer decoded.
 #   check-encoder.sh refusals   ...
 #       Each fault its one message naming the value, status 1, nothing on standard output, and
 #       no output left behind (an earlier output unchanged).
@@ -37,7 +41,7 @@ work=$7
 
 . "$src/tests/scripts/helpers.sh"
 
-if [ -z "$encoder" ] || [ ! -x "$encoder" ]; then
+if [ "$encoder" = none ] || [ ! -x "$encoder" ]; then
   echo "skipped: DRAVEncodeVP9 is not built: libvpx 1.8 or later was not found when configuring (Debian: libvpx-dev)"
   exit 77
 fi
@@ -242,6 +246,46 @@ EOF
   awk '$1 ~ /^[12]$/ { print $1, $6, $7 }' final.summary >final.summary.sums
   same "the summary's bits of layers 0 to L and bits needed follow the report's rule" \
     final.sums final.summary.sums
+  ;;
+experiment)
+  status=0
+  DRAVENCODEVP9=$encoder DRAVANALYSER=$analyser DRAVINSPECT=$inspect SAMPLEDIFF=$samplediff \
+    sh "$src/examples/vp9-svc/run.sh" --frames 20 --sweep 1.00,1.01,1.05 -o run 1.01 >run.out 2>run.err ||
+    status=$?
+  if [ "$status" -ne 0 ]; then
+    fail "run.sh ended with status $status: $(cat run.err)"
+    finish
+  fi
+  [ ! -s run.err ] || fail "run.sh wrote on standard error: $(cat run.err)"
+  for layer in 1 2; do
+    # The table's rows: "layers 0..L" and "what a layer-L decoder needs", predicted then actual.
+    awk -v layer=$layer '$1 == "layer" && $2 == layer ":" { inside = 1; next } /^$/ { inside = 0 }
+      inside { gsub(/\( *[0-9.]+%\)/, "") }
+      inside && /^layers 0\.\./ { print "with", $3, $4 } inside && /^what a layer/ { print "needs", $6, $7 }' \
+      run.out >table$layer.txt
+    awk -v layer=$layer -F ' : ' '$1 == " Layer" { inside = ($2 == layer) }
+      inside && $1 == " Theoretical bits with MA" { w = $2 } inside && $1 == " Theoretical bits without MA" { n = $2 }
+      END { print "with", w; print "needs", n }' run/report.txt >report$layer.txt
+    awk -v layer=$layer '$1 == layer { print "with", $6; print "needs", $7 }' run/final.summary >summary$layer.txt
+    awk '{ print $1, $2 }' table$layer.txt >predicted$layer.txt
+    awk '{ print $1, $3 }' table$layer.txt >actual$layer.txt
+    same "layer $layer's predicted bits are the report's" report$layer.txt predicted$layer.txt
+    same "layer $layer's actual bits are the final encode's" summary$layer.txt actual$layer.txt
+  done
+  awk 'FILENAME == ARGV[1] { a[$1] = 1 } FILENAME == ARGV[2] { b[$1] = 1 }
+    END { for (i = 0; i < 20; i++) print (i in a) ? 0 : 1, (i in b) ? 0 : 1 }' \
+    run/l1_decisions.txt run/l2_decisions.txt >run.expected
+  same "the final encode used the analyser's lists" run.expected run/final_ilp.txt
+  [ "$(wc -l <run/sweep.dat)" -eq 3 ] || fail "the sweep has $(wc -l <run/sweep.dat) points, not 3"
+  grep -q '^every layer decodes alone (vpxdec --svc-decode-layer): layer 0: 20 pictures of 88x72; layer 1: 20 pictures of 176x144; layer 2: 20 pictures of 352x288;$' run.out ||
+    fail "run.sh does not say that every layer decoded alone: $(cat run.out)"
+  grep -q '^error resilience: the all-prediction stream takes [0-9]* bits, [0-9]* without it: +[0-9.]*%$' run.out ||
+    fail "run.sh does not say what error resilience costs: $(cat run.out)"
+  if command -v gnuplot >/dev/null; then
+    points=$(grep -c "xlink:href='#gpPt6' transform" run/sweep.svg || true)
+    [ "$points" -eq 4 ] || fail "sweep.svg has $points points of the predicted bits, not 3 and the legend's"
+  fi
+  ok "run.sh ran the whole experiment"
   ;;
 refusals)
   # One row per fault: name | arguments | the message on standard error. Each runs in a folder
