@@ -1,7 +1,7 @@
 // Fuzz target: the knapsack solver on small fuzzed instances, through every
-// path (as the analyser calls it; every step wherever it applies, with each
-// row update this processor runs; and each step alone before the table),
-// against the full-table reference.
+// run of its table of steps (as the analyser calls it, each step alone
+// before the table, every step wherever it applies, the last also with each
+// row update this processor runs), against the full-table reference.
 // Input: bytes read from the front (ByteReader): the item count, the
 // capacity, a weight range and a price range, then each item's weight and
 // price. The ranges make rows of ties (prices of one value), weights near
@@ -22,9 +22,11 @@
 #include "FullTableKnapsack.h"
 #include "FuzzSupport.h"
 #include "KnapsackInstance.h"
+#include "KnapsackRules.h"
+#include "SolverRuns.h"
+#include "decision/LayerDecision.h"
 #include "knapsack/Knapsack.h"
 #include "knapsack/RowUpdate.h"
-#include "knapsack/SolverTesting.h"
 
 namespace
 {
@@ -120,23 +122,13 @@ void checkWays(const Instance& rcInstance, const std::vector<KnapsackWay>& raeWa
 {
   for (size_t k = 0; k < raeWay.size(); k++)
   {
-    const Int         iWeight = rcInstance.aiWeight[k];
-    const Int         iPrice = rcInstance.aiPrice[k];
-    const KnapsackWay eWay = raeWay[k];
-    const bool        bRight = iPrice == 0                      ? eWay == KNAPSACK_PRICE_ZERO
-                               : iWeight > rcInstance.iCapacity ? eWay == KNAPSACK_TOO_HEAVY
-                               : iWeight == 0                   ? eWay == KNAPSACK_WEIGHT_ZERO
-                                                                : eWay >= KNAPSACK_BY_BOUND;
+    const std::string strWithout = reference::wayWithoutTable(
+        rcInstance.aiWeight[k], rcInstance.aiPrice[k], rcInstance.iCapacity);
+    const bool bRight =
+        strWithout.empty() ? raeWay[k] >= KNAPSACK_BY_BOUND : wayName(raeWay[k]) == strWithout;
     FUZZ_CHECK(bRight, "item " + std::to_string(k) + ": " + describe(rcInstance));
   }
 }
-
-// Each step alone before the table, then all of them wherever they apply.
-const KnapsackStepUse g_aaeSteps[][3] = {
-    {STEP_ALWAYS, STEP_NEVER, STEP_NEVER},   {STEP_NEVER, STEP_ALWAYS, STEP_NEVER},
-    {STEP_NEVER, STEP_NEVER, STEP_ALWAYS},   {STEP_NEVER, STEP_NEVER, STEP_NEVER},
-    {STEP_ALWAYS, STEP_ALWAYS, STEP_ALWAYS},
-};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
@@ -162,31 +154,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
              describe(cInstance));
   check(cInstance, aiExpected, aiDecision, "solveKnapsack, asked how");
   checkWays(cInstance, aeWay);
+  bool bSolved = false;
   for (Int i = 0; i < g_iRowUpdates; i++)
   {
     const RowUpdateEntry& rcUpdate = g_acRowUpdates[i];
     if (rcUpdate.pfRuns())
     {
-      aiDecision.assign(iNumber, -1);
-      FUZZ_CHECK(solveKnapsackWithRowUpdate(rcUpdate.pfUpdate, iNumber, piWeight, piPrice,
-                                            cInstance.iCapacity, aiDecision.data()),
-                 rcUpdate.pcName);
+      aiDecision = solveWith(everyStep(STEP_ALWAYS, rcUpdate.pfUpdate), cInstance, bSolved);
+      FUZZ_CHECK(bSolved, rcUpdate.pcName);
       check(cInstance, aiExpected, aiDecision, std::string("row update ") + rcUpdate.pcName);
     }
   }
-  for (const auto& raeStep : g_aaeSteps)
+  for (const StepRun& rcRun : stepRuns())
   {
-    KnapsackSettings cSettings = solveKnapsackSettings(0);
-    cSettings.eReduction = raeStep[0];
-    cSettings.eGroups = raeStep[1];
-    cSettings.eSubsetSum = raeStep[2];
-    aiDecision.assign(iNumber, -1);
-    FUZZ_CHECK(solveKnapsackWithSettings(cSettings, iNumber, piWeight, piPrice, cInstance.iCapacity,
-                                         aiDecision.data(), nullptr),
-               describe(cInstance));
-    check(cInstance, aiExpected, aiDecision,
-          "steps " + std::to_string(raeStep[0]) + std::to_string(raeStep[1]) +
-              std::to_string(raeStep[2]));
+    aiDecision = solveWith(rcRun.cSettings, cInstance, bSolved);
+    FUZZ_CHECK(bSolved, rcRun.strName + ": " + describe(cInstance));
+    check(cInstance, aiExpected, aiDecision, rcRun.strName);
   }
   return 0;
 }

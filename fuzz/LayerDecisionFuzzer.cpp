@@ -22,14 +22,15 @@
 #include <vector>
 
 #include "DecisionTable.h"
+#include "ExhaustiveKnapsack.h"
 #include "FullTableKnapsack.h"
 #include "FuzzSupport.h"
 #include "InspectTable.h"
 #include "Probes.h"
 #include "ReferenceModel.h"
 #include "Scenario.h"
+#include "SolverRuns.h"
 #include "knapsack/Knapsack.h"
-#include "knapsack/SolverTesting.h"
 
 namespace
 {
@@ -182,34 +183,14 @@ void checkSolvers(const reference::Instance& rcInstance, Int iBlockItems,
   FUZZ_CHECK(solveKnapsack(iNumber, rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
                            rcInstance.iCapacity, aiFast.data()),
              "solver memory");
-  std::vector<Int> aiBlocks(iNumber, -1);
-  const Int        iBlock = std::min(iBlockItems, iNumber);
-  FUZZ_CHECK(solveKnapsackInBlocks(iNumber, rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
-                                   rcInstance.iCapacity, aiBlocks.data(), iBlock),
-             "solver memory");
+  const Int              iBlock = std::min(iBlockItems, iNumber);
+  bool                   bSolved = false;
+  const std::vector<Int> aiBlocks = solveWith(
+      holding(tableAlone(), KNAPSACK_BIT_BYTES, KNAPSACK_KEPT_BYTES, iBlock), rcInstance, bSolved);
+  FUZZ_CHECK(bSolved, "solver memory");
   FUZZ_CHECK(aiFast == aiFull, "solveKnapsack differs from the full table: " + strWhere);
   FUZZ_CHECK(aiBlocks == aiFull,
              "blocks of " + std::to_string(iBlock) + " differ from the full table: " + strWhere);
-}
-
-struct Subset
-{
-  long long llWeight = 0;
-  long long llPrice = 0;
-};
-
-Subset subsetOf(const reference::Instance& rcInstance, uint32_t uiMask)
-{
-  Subset cSubset;
-  for (size_t k = 0; k < rcInstance.aiWeight.size(); k++)
-  {
-    if ((uiMask >> k) & 1u)
-    {
-      cSubset.llWeight += rcInstance.aiWeight[k];
-      cSubset.llPrice += rcInstance.aiPrice[k];
-    }
-  }
-  return cSubset;
 }
 
 // Every subset tried: the choice fits, no subset that fits has a higher
@@ -223,31 +204,19 @@ void checkByExhaustion(const reference::Instance& rcInstance, const std::vector<
   {
     return;
   }
-  uint32_t uiChosen = 0;
+  size_t uiChosen = 0;
   for (size_t k = 0; k < uiNumber; k++)
   {
-    uiChosen |= aiChosen[k] == 1 ? 1u << k : 0u;
+    uiChosen |= aiChosen[k] == 1 ? size_t(1) << k : 0;
   }
-  const Subset cChosen = subsetOf(rcInstance, uiChosen);
-  FUZZ_CHECK(cChosen.llWeight <= rcInstance.iCapacity, "the choice fits the capacity: " + strWhere);
-  long long llBest = 0;
-  for (uint32_t uiMask = 0; uiMask < (1u << uiNumber); uiMask++)
-  {
-    const Subset cSubset = subsetOf(rcInstance, uiMask);
-    llBest = cSubset.llWeight <= rcInstance.iCapacity ? std::max(llBest, cSubset.llPrice) : llBest;
-  }
-  FUZZ_CHECK(cChosen.llPrice == llBest, "the choice has the best price: " + strWhere);
+  const std::vector<long long> allPrice = reference::subsetPrices(rcInstance);
+  FUZZ_CHECK(allPrice[uiChosen] >= 0, "the choice fits the capacity: " + strWhere);
+  FUZZ_CHECK(allPrice[uiChosen] == reference::bestPrice(allPrice),
+             "the choice has the best price: " + strWhere);
+  const std::vector<int32_t> aiExhaustive = reference::exhaustiveKnapsack(rcInstance);
   for (size_t k = 0; k < uiNumber; k++)
   {
-    const uint32_t uiBefore = (1u << k) - 1;
-    bool           bCanLeaveOut = false;
-    for (uint32_t uiMask = 0; uiMask < (1u << uiNumber) && !bCanLeaveOut; uiMask++)
-    {
-      const Subset cSubset = subsetOf(rcInstance, uiMask);
-      bCanLeaveOut = (uiMask & uiBefore) == (uiChosen & uiBefore) && !((uiMask >> k) & 1u) &&
-                     cSubset.llWeight <= rcInstance.iCapacity && cSubset.llPrice == llBest;
-    }
-    FUZZ_CHECK(aiChosen[k] == (bCanLeaveOut ? 0 : 1),
+    FUZZ_CHECK(aiChosen[k] == aiExhaustive[k],
                "ties go to the later pictures, candidate " + std::to_string(k) + ": " + strWhere);
   }
 }

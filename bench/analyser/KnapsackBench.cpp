@@ -1,7 +1,7 @@
 // The knapsack in process: each row update that the processor runs, and the
-// whole solver (reduction first, as the analyser calls it), the table alone
-// and the full-table reference, in table cells (items x (capacity + 1)) per
-// second. --smoke runs small sizes only.
+// whole solver (as the analyser calls it, and each step of its table against
+// the table alone), the table alone and the full-table reference, in table
+// cells (items x (capacity + 1)) per second. --smoke runs small sizes only.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,9 +12,9 @@
 
 #include "BenchInstance.h"
 #include "FullTableKnapsack.h"
+#include "SolverRuns.h"
 #include "knapsack/Knapsack.h"
 #include "knapsack/RowUpdate.h"
-#include "knapsack/SolverTesting.h"
 
 namespace
 {
@@ -87,15 +87,17 @@ void registerRowUpdates(bool bSmoke)
                                   " table cells)");
 }
 
-// The whole solver with each update, where the sweep cuts the rows into tiles.
+// The whole solver with each update, every step wherever it applies, where
+// the sweep cuts the rows into tiles.
 void benchSolverWithUpdate(benchmark::State& rState, RowUpdate pfUpdate, Int iNumber, Int iCapacity)
 {
-  const Instance   cInstance = makeBenchInstance(iNumber, iCapacity, 3.0);
-  std::vector<Int> aiDecision(iNumber);
+  const Instance         cInstance = makeBenchInstance(iNumber, iCapacity, 3.0);
+  const KnapsackSettings cSettings = everyStep(STEP_ALWAYS, pfUpdate);
+  std::vector<Int>       aiDecision(iNumber);
   for (auto _ : rState)
   {
-    if (!solveKnapsackWithRowUpdate(pfUpdate, iNumber, cInstance.aiWeight.data(),
-                                    cInstance.aiPrice.data(), iCapacity, aiDecision.data()))
+    if (!solveKnapsackWithSettings(cSettings, iNumber, cInstance.aiWeight.data(),
+                                   cInstance.aiPrice.data(), iCapacity, aiDecision.data(), nullptr))
     {
       rState.SkipWithError("out of memory");
     }
@@ -148,7 +150,9 @@ bool solveAsTheAnalyser(Int iNumber, const Int* piWeight, const Int* piPrice, In
 bool solveInOnePass(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
                     Int* piDecision)
 {
-  return solveKnapsackInBlocks(iNumber, piWeight, piPrice, iCapacity, piDecision, iNumber);
+  return solveKnapsackWithSettings(
+      holding(tableAlone(), KNAPSACK_BIT_BYTES, KNAPSACK_KEPT_BYTES, iNumber), iNumber, piWeight,
+      piPrice, iCapacity, piDecision, nullptr);
 }
 
 bool solveWithFullTable(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
@@ -223,14 +227,12 @@ void benchSteps(benchmark::State& rState, KnapsackSettings cSettings, Instance c
   setCellRate(rState, static_cast<double>(iNumber) * (cInstance.iCapacity + 1));
 }
 
-KnapsackSettings withSteps(KnapsackStepUse eReduction, KnapsackStepUse eGroups,
-                           KnapsackStepUse eSubsetSum)
+// A step's name in a benchmark's: words joined by '_'.
+std::string stepLabel(Int iStep)
 {
-  KnapsackSettings cSettings = solveKnapsackSettings(0);
-  cSettings.eReduction = eReduction;
-  cSettings.eGroups = eGroups;
-  cSettings.eSubsetSum = eSubsetSum;
-  return cSettings;
+  std::string strLabel = g_acKnapsackSteps[iStep].pcName;
+  std::replace(strLabel.begin(), strLabel.end(), ' ', '_');
+  return strLabel;
 }
 
 void registerGate(const std::string& strName, KnapsackSettings cSettings,
@@ -257,36 +259,41 @@ void registerGates(bool bSmoke)
     const Instance    cInstance = makeBenchInstance(iItems, 262144, 3.0);
     const std::string strSize =
         std::to_string(iItems) + "/pairs" + std::to_string(pairsOf(cInstance));
-    KnapsackSettings cGroupsFirst = withSteps(STEP_NEVER, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS);
+    // The rule of identical items wherever it pays at one pair an item, no
+    // bounds; or the bounds always, then the rule on what they leave.
+    KnapsackSettings cGroupsFirst = asSolveKnapsack();
     cGroupsFirst.iPairShare = 1;
+    cGroupsFirst.aeUse[stepOf(KNAPSACK_BY_BOUND)] = STEP_NEVER;
+    KnapsackSettings cBoundsFirst = asSolveKnapsack();
+    cBoundsFirst.aeUse[stepOf(KNAPSACK_BY_GROUP)] = STEP_NEVER;
+    cBoundsFirst.aeUse[stepOf(KNAPSACK_BY_BOUND)] = STEP_ALWAYS;
     registerGate("pairs/identical_items_first/" + strSize, cGroupsFirst, cInstance);
-    registerGate("pairs/bounds_first/" + strSize,
-                 withSteps(STEP_ALWAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS), cInstance);
-    registerGate("pairs/as_solveKnapsack/" + strSize,
-                 withSteps(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS), cInstance);
+    registerGate("pairs/bounds_first/" + strSize, cBoundsFirst, cInstance);
+    registerGate("pairs/as_solveKnapsack/" + strSize, asSolveKnapsack(), cInstance);
   }
-  // Cells: every step where it applies against the table alone, around the
-  // 2^20 cells of table from which solveKnapsack runs the steps.
+  // Cells: each step of the table alone and every step wherever it applies,
+  // against the table alone, around the table cells from which
+  // solveKnapsack runs the steps (2^20).
   for (const auto& rcSize : std::vector<std::pair<Int, Int>>{
            {64, 4095}, {256, 4095}, {1024, 4095}, {64, 16383}, {256, 16383}, {1024, 16383}})
   {
     const Instance    cInstance = makeBenchInstance(rcSize.first, rcSize.second, 3.0);
     const std::string strSize = std::to_string(rcSize.first) + "/" + std::to_string(rcSize.second);
-    registerGate("cells/every_step/" + strSize, withSteps(STEP_ALWAYS, STEP_ALWAYS, STEP_ALWAYS),
-                 cInstance);
-    registerGate("cells/table/" + strSize, withSteps(STEP_NEVER, STEP_NEVER, STEP_NEVER),
-                 cInstance);
+    for (Int iStep = 0; iStep < KNAPSACK_STEPS; iStep++)
+    {
+      registerGate("cells/" + stepLabel(iStep) + "_alone/" + strSize, stepAlone(iStep), cInstance);
+    }
+    registerGate("cells/every_step/" + strSize, everyStep(STEP_ALWAYS), cInstance);
   }
   for (Int iMaxWeight : {4, 64, 2048})
   {
     const Int         iNumber = bSmoke ? 300 : 3000;
     const std::string strSize = std::to_string(iNumber) + "/weights" + std::to_string(iMaxWeight);
-    registerGate("one_ratio/subset_sum/" + strSize, withSteps(STEP_NEVER, STEP_NEVER, STEP_ALWAYS),
+    registerGate("one_ratio/subset_sum/" + strSize, stepAlone(stepOf(KNAPSACK_BY_SUBSET_SUM)),
                  oneRatioInstance(iNumber, iMaxWeight, false));
-    registerGate("one_ratio/table/" + strSize, withSteps(STEP_NEVER, STEP_NEVER, STEP_NEVER),
+    registerGate("one_ratio/table/" + strSize, tableAlone(),
                  oneRatioInstance(iNumber, iMaxWeight, false));
-    registerGate("one_ratio_and_one_odd/as_solveKnapsack/" + strSize,
-                 withSteps(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS),
+    registerGate("one_ratio_and_one_odd/as_solveKnapsack/" + strSize, asSolveKnapsack(),
                  oneRatioInstance(iNumber, iMaxWeight, true));
   }
 }

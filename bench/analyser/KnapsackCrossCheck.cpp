@@ -1,16 +1,17 @@
 // The solver's ways of holding the decision bits against each other, and
 // against the full-table reference where that fits in memory, on instances
-// of the largest sizes the analyser passes, with how many items the
-// reduction fixes on each. --smoke checks small ones.
+// of the largest sizes the analyser passes, with how many items the bounds
+// fix on each. --smoke checks small ones.
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "BenchInstance.h"
 #include "FullTableKnapsack.h"
+#include "SolverRuns.h"
 #include "knapsack/Knapsack.h"
+#include "knapsack/OpenItems.h"
 #include "knapsack/Reduction.h"
-#include "knapsack/SolverTesting.h"
 
 namespace
 {
@@ -33,18 +34,17 @@ bool agree(const Check& rcCheck)
   std::vector<Int> aiSolver(n), aiOnePass(n), aiSmallBlocks(n), aiSections(n), aiReference(n);
   // A sixteenth of the bits at a time: the trace-back computes most blocks
   // again; with no room for kept rows, from the rows kept for sections.
-  const size_t     uiSixteenth = static_cast<size_t>(n) * (C / 8 + 1) / 16;
-  KnapsackSettings cSections = solveKnapsackSettings(0);
-  cSections.eReduction = STEP_NEVER;
-  cSections.eGroups = STEP_NEVER;
-  cSections.eSubsetSum = STEP_NEVER;
-  cSections.uiBitBytes = uiSixteenth;
-  cSections.uiKeptBytes = 0;
+  const size_t uiSixteenth = static_cast<size_t>(n) * (C / 8 + 1) / 16;
+  const auto   fSolve = [&](const KnapsackSettings& rcSettings, std::vector<Int>& raiDecision)
+  {
+    return solveKnapsackWithSettings(rcSettings, n, piWeight, piPrice, C, raiDecision.data(),
+                                     nullptr);
+  };
   bool bSolved =
       solveKnapsack(n, piWeight, piPrice, C, aiSolver.data()) &&
-      solveKnapsackInBlocks(n, piWeight, piPrice, C, aiOnePass.data(), n) &&
-      solveKnapsackWithin(n, piWeight, piPrice, C, aiSmallBlocks.data(), uiSixteenth) &&
-      solveKnapsackWithSettings(cSections, n, piWeight, piPrice, C, aiSections.data(), nullptr);
+      fSolve(holding(tableAlone(), KNAPSACK_BIT_BYTES, KNAPSACK_KEPT_BYTES, n), aiOnePass) &&
+      fSolve(holding(tableAlone(), uiSixteenth, KNAPSACK_KEPT_BYTES), aiSmallBlocks) &&
+      fSolve(holding(tableAlone(), uiSixteenth, 0), aiSections);
   if (rcCheck.bReference)
   {
     bSolved = bSolved && fullTableKnapsack(n, piWeight, piPrice, C, aiReference.data());
@@ -60,12 +60,12 @@ bool agree(const Check& rcCheck)
          "of a sixteenth, sections%s %s (price %lld)\n",
          n, C, rcCheck.dLoad, rcCheck.bReference ? ", full table" : "", bSame ? "agree" : "DIFFER",
          iPrice);
-  Int       iFree = 0;
-  size_t    uiMissingBytes = 0;
-  const Int iFixed =
-      reduceKnapsack(n, piWeight, piPrice, C, aiReference.data(), iFree, uiMissingBytes);
-  printf("%6s the reduction fixes %d of %d items; the %d left open are solved at capacity %d\n", "",
-         iFixed, n, n - iFixed, iFree);
+  const OpenItems cBefore = openItems(n, piWeight, piPrice, C, aiReference.data(), nullptr);
+  size_t          uiMissingBytes = 0;
+  reduceKnapsack(n, piWeight, piPrice, C, aiReference.data(), uiMissingBytes);
+  const OpenItems cAfter = summariseOpen(n, piWeight, piPrice, C, aiReference.data());
+  printf("%6s the bounds fix %d of %d items; the %d left open are solved at capacity %d\n", "",
+         cBefore.iCount - cAfter.iCount, n, cAfter.iCount, cAfter.iFree);
   return bSame;
 }
 

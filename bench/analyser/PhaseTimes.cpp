@@ -19,15 +19,10 @@
 
 #include "DRAVAnalyser.h"
 #include "DRAVParameters.h"
-#include "knapsack/SolverTesting.h"
+#include "knapsack/SolverSettings.h"
 
 namespace
 {
-double secondsSince(std::chrono::steady_clock::time_point cStart)
-{
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - cStart).count();
-}
-
 // An analyser whose steps are called one by one.
 class PhaseAnalyser : public DRAVAnalyser
 {
@@ -94,7 +89,7 @@ public:
     }
     const double dWrite = secondsSince(cWrite);
 
-    long long allWays[KNAPSACK_BY_SUBSET_SUM + 1] = {0};
+    long long allWays[KNAPSACK_WAYS] = {0};
     for (KnapsackWay eWay : aeWay)
     {
       allWays[eWay]++;

@@ -3,87 +3,59 @@
 
 // Knapsack instances for the tests, the solver with given settings, and the
 // two answers it is held to: the full table and, for a few items, every
-// subset.
+// subset (tests/reference).
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ExhaustiveKnapsack.h"
 #include "Expectations.h"
 #include "FullTableKnapsack.h"
 #include "KnapsackInstance.h"
-#include "knapsack/SolverTesting.h"
+#include "SolverRuns.h"
 
 using reference::Instance;
 
-inline std::vector<int> solveByReference(const Instance& rcInstance)
-{
-  std::vector<int> aiDecision(rcInstance.aiWeight.size(), -1);
-  fullTableKnapsack(static_cast<int>(rcInstance.aiWeight.size()), rcInstance.aiWeight.data(),
-                    rcInstance.aiPrice.data(), rcInstance.iCapacity, aiDecision.data());
-  return aiDecision;
-}
-
-// The solver with each step as given and its bits and rows held as given.
-inline KnapsackSettings settings(KnapsackStepUse eReduction, KnapsackStepUse eGroups,
-                                 KnapsackStepUse eSubsetSum, size_t uiBitBytes = KNAPSACK_BIT_BYTES,
-                                 size_t uiKeptBytes = KNAPSACK_KEPT_BYTES, int iBlockItems = 0,
-                                 RowUpdate pfUpdate = selectRowUpdate())
-{
-  KnapsackSettings cSettings = solveKnapsackSettings(0);
-  cSettings.pfUpdate = pfUpdate;
-  cSettings.eReduction = eReduction;
-  cSettings.eGroups = eGroups;
-  cSettings.eSubsetSum = eSubsetSum;
-  cSettings.uiBitBytes = uiBitBytes;
-  cSettings.uiKeptBytes = uiKeptBytes;
-  cSettings.iBlockItems = iBlockItems;
-  return cSettings;
-}
-
-// The solver with the settings; with peWay, how it decided each item.
+// The solver with the settings, its memory had; with peWay, how it decided
+// each item.
 inline std::vector<int> solveWith(const KnapsackSettings& rcSettings, const Instance& rcInstance,
                                   KnapsackWay* peWay = nullptr)
 {
-  std::vector<int> aiDecision(rcInstance.aiWeight.size(), -1);
-  EXPECT_TRUE(solveKnapsackWithSettings(rcSettings, static_cast<int>(rcInstance.aiWeight.size()),
-                                        rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
-                                        rcInstance.iCapacity, aiDecision.data(), nullptr, peWay));
+  bool                   bSolved = false;
+  const std::vector<int> aiDecision = solveWith(rcSettings, rcInstance, bSolved, peWay);
+  EXPECT_TRUE(bSolved);
   return aiDecision;
 }
 
-// Every subset, best price first; among the best, the tie rule: read from
-// item 0 on, an item is left out whenever a best set with the choices so far
-// can do without it. Comparing subsets as bit strings with item 0 as the
-// most significant bit, that is the smallest best subset.
-inline std::vector<int> solveExhaustively(const Instance& rcInstance)
+inline std::string describe(const Instance& rcInstance)
 {
-  const int n = static_cast<int>(rcInstance.aiWeight.size());
-  long long iBestPrice = -1;
-  unsigned  uiBest = 0;
-  for (unsigned uiSet = 0; uiSet < (1u << n); uiSet++)
+  std::string strText = ": capacity " + std::to_string(rcInstance.iCapacity) + ", weight/price";
+  for (size_t k = 0; k < rcInstance.aiWeight.size(); k++)
   {
-    long long iWeight = 0;
-    long long iPrice = 0;
-    for (int k = 0; k < n; k++)
+    strText +=
+        " " + std::to_string(rcInstance.aiWeight[k]) + "/" + std::to_string(rcInstance.aiPrice[k]);
+  }
+  return strText;
+}
+
+// Every run of the steps (stepRuns), each with the table's bits and rows
+// as rcHolding holds them, gives the expected decisions.
+inline ::testing::AssertionResult
+everyRunGives(const Instance& rcInstance, const std::vector<int>& raiExpected,
+              RowUpdate               pfUpdate = selectRowUpdate(),
+              const KnapsackSettings& rcHolding = solveKnapsackSettings(0))
+{
+  for (const StepRun& rcRun : stepRuns(pfUpdate))
+  {
+    const KnapsackSettings cSettings = holding(rcRun.cSettings, rcHolding.uiBitBytes,
+                                               rcHolding.uiKeptBytes, rcHolding.iBlockItems);
+    bool                   bSolved = false;
+    if (solveWith(cSettings, rcInstance, bSolved) != raiExpected || !bSolved)
     {
-      if (uiSet & (1u << (n - 1 - k)))
-      {
-        iWeight += rcInstance.aiWeight[k];
-        iPrice += rcInstance.aiPrice[k];
-      }
-    }
-    if (iWeight <= rcInstance.iCapacity && iPrice > iBestPrice)
-    {
-      iBestPrice = iPrice;
-      uiBest = uiSet;
+      return ::testing::AssertionFailure() << rcRun.strName << describe(rcInstance);
     }
   }
-  std::vector<int> aiDecision(n);
-  for (int k = 0; k < n; k++)
-  {
-    aiDecision[k] = (uiBest >> (n - 1 - k)) & 1;
-  }
-  return aiDecision;
+  return ::testing::AssertionSuccess();
 }
 
 // With dZeroWeightShare, about that share of the items weighs 0 besides.
@@ -101,17 +73,6 @@ inline Instance randomInstance(std::mt19937& rGenerator, int iMaxItems, int iMax
     cInstance.aiPrice.push_back(std::uniform_int_distribution<int>(0, iMaxPrice)(rGenerator));
   }
   return cInstance;
-}
-
-inline std::string describe(const Instance& rcInstance)
-{
-  std::string strText = ": capacity " + std::to_string(rcInstance.iCapacity) + ", weight/price";
-  for (size_t k = 0; k < rcInstance.aiWeight.size(); k++)
-  {
-    strText +=
-        " " + std::to_string(rcInstance.aiWeight[k]) + "/" + std::to_string(rcInstance.aiPrice[k]);
-  }
-  return strText;
 }
 
 // Items of one or a few ratios, or equal ones: bounds meet the fill often.

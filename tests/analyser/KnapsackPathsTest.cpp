@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <utility>
@@ -13,9 +14,11 @@
 
 #include "Expectations.h"
 #include "KnapsackCases.h"
+#include "KnapsackRules.h"
 #include "ModelOfScenario.h"
+#include "decision/LayerDecision.h"
 #include "knapsack/GroupRule.h"
-#include "knapsack/Reduction.h"
+#include "knapsack/OpenItems.h"
 #include "knapsack/SubsetSum.h"
 
 namespace
@@ -34,12 +37,14 @@ Stepped fixGroupsOf(const Instance& rcInstance, bool bHalveAlways)
 {
   Stepped   cStepped{std::vector<int>(rcInstance.aiWeight.size(), OPEN), -1};
   size_t    uiMissingBytes = 0;
-  int       iFixed = 0;
   const int iNumber = static_cast<int>(rcInstance.aiWeight.size());
   EXPECT_EQ(fixGroups(selectRowUpdate(), iNumber, rcInstance.aiWeight.data(),
                       rcInstance.aiPrice.data(), rcInstance.iCapacity, iNumber, bHalveAlways,
-                      cStepped.aiDecision.data(), iFixed, cStepped.iCapacity, uiMissingBytes),
-            GROUPS_FIXED);
+                      cStepped.aiDecision.data(), uiMissingBytes),
+            STEP_DECIDED);
+  cStepped.iCapacity = summariseOpen(iNumber, rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
+                                     rcInstance.iCapacity, cStepped.aiDecision.data())
+                           .iFree;
   return cStepped;
 }
 
@@ -157,7 +162,7 @@ TEST(KnapsackSubsetSum, LongLayersMatchTheFullTable)
       cInstance.aiPrice.push_back(3 * cInstance.aiWeight.back());
     }
     const std::vector<int> aiOpen(iNumber, OPEN);
-    ASSERT_EQ(subsetSumOf(cInstance, aiOpen).aiDecision, solveByReference(cInstance))
+    ASSERT_EQ(subsetSumOf(cInstance, aiOpen).aiDecision, fullTableKnapsack(cInstance))
         << "round " << iRound << ": " << iNumber << " items up to weight " << iMaxWeight
         << ", capacity " << cInstance.iCapacity;
   }
@@ -166,7 +171,7 @@ TEST(KnapsackSubsetSum, LongLayersMatchTheFullTable)
 std::vector<KnapsackWay> waysOf(const KnapsackSettings& rcSettings, const Instance& rcInstance)
 {
   std::vector<KnapsackWay> aeWay(rcInstance.aiWeight.size(), KNAPSACK_WEIGHT_ZERO);
-  EXPECT_EQ(solveWith(rcSettings, rcInstance, aeWay.data()), solveByReference(rcInstance));
+  EXPECT_EQ(solveWith(rcSettings, rcInstance, aeWay.data()), fullTableKnapsack(rcInstance));
   return aeWay;
 }
 
@@ -175,14 +180,37 @@ bool hasWay(const std::vector<KnapsackWay>& raeWay, KnapsackWay eWay)
   return std::find(raeWay.begin(), raeWay.end(), eWay) != raeWay.end();
 }
 
-// 64 items, each (weight, price) pair four times: 14 pairs near price = 2 x
-// weight (weights 500 to 506, prices 2 w and 2 w + 1), where ties abound,
-// and two far from the others: 1/5000, worth taking whatever the rest, and
-// 2000/1, never. At capacity 16383 the table holds 64 x 16384 = 2^20 cells.
-Instance gateInstance(int iCapacity)
+// As solveKnapsack, but with only the given steps where they pay (the
+// table too), every other never.
+KnapsackSettings onlyWhereTheyPay(std::initializer_list<Int> aiSteps)
 {
-  Instance cInstance{{}, {}, iCapacity};
-  for (int iCopy = 0; iCopy < 4; iCopy++)
+  KnapsackSettings cSettings = everyStep(STEP_NEVER);
+  for (Int iStep : aiSteps)
+  {
+    cSettings.aeUse[iStep] = STEP_WHEN_IT_PAYS;
+  }
+  cSettings.aeUse[KNAPSACK_STEPS - 1] = STEP_WHEN_IT_PAYS;
+  return cSettings;
+}
+
+const Int GROUPS_FIRST = stepOf(KNAPSACK_BY_GROUP);
+const Int BOUNDS = stepOf(KNAPSACK_BY_BOUND);
+const Int GROUPS_AFTER_BOUNDS = stepOf(KNAPSACK_BY_GROUP, BOUNDS);
+const Int SUBSET_SUM = stepOf(KNAPSACK_BY_SUBSET_SUM);
+
+// Each (weight, price) pair as many times as the rule of identical items
+// pays at (its share of items a pair): 14 pairs near price = 2 x weight
+// (weights 500 to 506, prices 2 w and 2 w + 1), where ties abound, and two
+// far from the others: 1/5000, worth taking whatever the rest, and 2000/1,
+// never; iAbove capacities above the least at which its table holds the
+// cells from which the steps pay (negative: below).
+Instance gateInstance(int iAbove)
+{
+  const KnapsackSettings cSettings = asSolveKnapsack();
+  const int              iItems = 16 * cSettings.iPairShare;
+  const int iAtGate = static_cast<int>((cSettings.llStepCells + iItems - 1) / iItems) - 1;
+  Instance  cInstance{{}, {}, iAtGate + iAbove};
+  for (int iCopy = 0; iCopy < cSettings.iPairShare; iCopy++)
   {
     for (int i = 0; i < 14; i++)
     {
@@ -195,41 +223,40 @@ Instance gateInstance(int iCapacity)
   return cInstance;
 }
 
-// The gates, each on both sides, told apart by how the items were decided;
-// every solve against the full table. As solveKnapsack runs: the rule of
-// identical items from 2^20 cells of table on, where not every item has one
-// price per weight and the items hold at most one distinct pair per four of
-// them; else the bounds, on the same terms but the pairs; the subset sum
-// where the items left all have one price per weight.
+// The gates, each on both sides of where solveKnapsack's settings put it,
+// told apart by how the items were decided; every solve against the full
+// table. The steps before the last pay from the settings' table cells on,
+// where not every item has one price per weight; the rule of identical
+// items where the items hold at most one distinct pair per the settings'
+// share of them, else the bounds; the subset sum where the items left all
+// have one price per weight.
 TEST(KnapsackGates, EachStepRunsOnItsSideOfTheGate)
 {
   // The bounds fix 1/5000 in and 2000/1 out: the relaxation's gap is at
   // most one item of about 1000.
-  const KnapsackSettings cBounds = settings(STEP_WHEN_IT_PAYS, STEP_NEVER, STEP_NEVER);
-  EXPECT_TRUE(hasWay(waysOf(cBounds, gateInstance(16383)), KNAPSACK_BY_BOUND));
-  EXPECT_FALSE(hasWay(waysOf(cBounds, gateInstance(16382)), KNAPSACK_BY_BOUND));
+  const KnapsackSettings cBounds = onlyWhereTheyPay({BOUNDS});
+  EXPECT_TRUE(hasWay(waysOf(cBounds, gateInstance(0)), KNAPSACK_BY_BOUND));
+  EXPECT_FALSE(hasWay(waysOf(cBounds, gateInstance(-1)), KNAPSACK_BY_BOUND));
 
   // So do the bounds on the copies of the rule of identical items: 16 pairs
-  // over 64 items; one copy made a pair of its own, 17.
-  const KnapsackSettings cGroups = settings(STEP_NEVER, STEP_WHEN_IT_PAYS, STEP_NEVER);
-  Instance               cOnePairMore = gateInstance(16383);
+  // at the share; one copy made a pair of its own, 17.
+  const KnapsackSettings cGroups = onlyWhereTheyPay({GROUPS_FIRST});
+  Instance               cOnePairMore = gateInstance(0);
   cOnePairMore.aiPrice[0] += 2;
-  EXPECT_TRUE(hasWay(waysOf(cGroups, gateInstance(16383)), KNAPSACK_BY_GROUP));
-  EXPECT_FALSE(hasWay(waysOf(cGroups, gateInstance(16382)), KNAPSACK_BY_GROUP));
+  EXPECT_TRUE(hasWay(waysOf(cGroups, gateInstance(0)), KNAPSACK_BY_GROUP));
+  EXPECT_FALSE(hasWay(waysOf(cGroups, gateInstance(-1)), KNAPSACK_BY_GROUP));
   EXPECT_FALSE(hasWay(waysOf(cGroups, cOnePairMore), KNAPSACK_BY_GROUP));
 
   // With both, as solveKnapsack runs them: where the pairs are few enough,
   // the rule of identical items in place of the bounds; else the bounds.
-  const KnapsackSettings         cBoth = settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_NEVER);
-  const std::vector<KnapsackWay> aeFewPairs = waysOf(cBoth, gateInstance(16383));
+  const KnapsackSettings cBoth = onlyWhereTheyPay({GROUPS_FIRST, BOUNDS, GROUPS_AFTER_BOUNDS});
+  const std::vector<KnapsackWay> aeFewPairs = waysOf(cBoth, gateInstance(0));
   EXPECT_TRUE(hasWay(aeFewPairs, KNAPSACK_BY_GROUP));
   EXPECT_FALSE(hasWay(aeFewPairs, KNAPSACK_BY_BOUND));
   EXPECT_TRUE(hasWay(waysOf(cBoth, cOnePairMore), KNAPSACK_BY_BOUND));
 
-  // One price per weight: the subset sum decides, the two steps before it
+  // One price per weight: the subset sum decides, the steps before it
   // stand aside; with one item of another ratio, the table.
-  const KnapsackSettings cPaying =
-      settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS);
   Instance cOneRatio{{}, {}, 5000};
   for (int k = 0; k < 600; k++)
   {
@@ -238,10 +265,9 @@ TEST(KnapsackGates, EachStepRunsOnItsSideOfTheGate)
   }
   Instance cOneOdd = cOneRatio;
   cOneOdd.aiPrice[300] += 1;
-  const std::vector<KnapsackWay> aeOneRatio = waysOf(cPaying, cOneRatio);
+  const std::vector<KnapsackWay> aeOneRatio = waysOf(asSolveKnapsack(), cOneRatio);
   EXPECT_EQ(std::count(aeOneRatio.begin(), aeOneRatio.end(), KNAPSACK_BY_SUBSET_SUM), 600);
-  const KnapsackSettings         cSubsetSum = settings(STEP_NEVER, STEP_NEVER, STEP_WHEN_IT_PAYS);
-  const std::vector<KnapsackWay> aeOneOdd = waysOf(cSubsetSum, cOneOdd);
+  const std::vector<KnapsackWay> aeOneOdd = waysOf(onlyWhereTheyPay({SUBSET_SUM}), cOneOdd);
   EXPECT_EQ(std::count(aeOneOdd.begin(), aeOneOdd.end(), KNAPSACK_BY_TABLE), 600);
 }
 
@@ -255,20 +281,20 @@ TEST(KnapsackWays, EachItemSaysHowItWasDecided)
   const std::vector<KnapsackWay> aeExpected = {
       KNAPSACK_WEIGHT_ZERO, KNAPSACK_PRICE_ZERO, KNAPSACK_TOO_HEAVY, KNAPSACK_BY_TABLE,
       KNAPSACK_BY_TABLE,    KNAPSACK_BY_TABLE,   KNAPSACK_BY_TABLE};
-  EXPECT_EQ(waysOf(settings(STEP_NEVER, STEP_NEVER, STEP_WHEN_IT_PAYS), cMixed), aeExpected);
+  EXPECT_EQ(waysOf(onlyWhereTheyPay({SUBSET_SUM}), cMixed), aeExpected);
   // Without 3/7 the rest has one price per weight.
   Instance cOneRatio = cMixed;
   cOneRatio.aiPrice[3] = 6;
   std::vector<KnapsackWay> aeOneRatio = aeExpected;
   std::fill(aeOneRatio.begin() + 3, aeOneRatio.end(), KNAPSACK_BY_SUBSET_SUM);
-  EXPECT_EQ(waysOf(settings(STEP_NEVER, STEP_NEVER, STEP_WHEN_IT_PAYS), cOneRatio), aeOneRatio);
+  EXPECT_EQ(waysOf(onlyWhereTheyPay({SUBSET_SUM}), cOneRatio), aeOneRatio);
 
   // Through solveKnapsack, on instances of every path.
   std::mt19937 cGenerator(37);
   for (int iRound = 0; iRound < 60; iRound++)
   {
     const Instance cInstance =
-        iRound % 3 == 0 ? gateInstance(16383 - iRound) : tiedInstance(cGenerator, 400, 50, 6000);
+        iRound % 3 == 0 ? gateInstance(-iRound) : tiedInstance(cGenerator, 400, 50, 6000);
     const int                iNumber = static_cast<int>(cInstance.aiWeight.size());
     std::vector<int>         aiAsked(iNumber, -1);
     std::vector<int>         aiNotAsked(iNumber, -1);
@@ -280,15 +306,11 @@ TEST(KnapsackWays, EachItemSaysHowItWasDecided)
     ASSERT_EQ(aiAsked, aiNotAsked) << "round " << iRound;
     for (int k = 0; k < iNumber; k++)
     {
-      const int         iWeight = cInstance.aiWeight[k];
-      const int         iPrice = cInstance.aiPrice[k];
-      const KnapsackWay eWithout = iPrice == 0                     ? KNAPSACK_PRICE_ZERO
-                                   : iWeight > cInstance.iCapacity ? KNAPSACK_TOO_HEAVY
-                                   : iWeight == 0                  ? KNAPSACK_WEIGHT_ZERO
-                                                                   : KNAPSACK_BY_TABLE;
-      if (eWithout != KNAPSACK_BY_TABLE)
+      const std::string strWithout = reference::wayWithoutTable(
+          cInstance.aiWeight[k], cInstance.aiPrice[k], cInstance.iCapacity);
+      if (!strWithout.empty())
       {
-        ASSERT_EQ(aeWay[k], eWithout) << "round " << iRound << ", item " << k;
+        ASSERT_EQ(wayName(aeWay[k]), strWithout) << "round " << iRound << ", item " << k;
       }
       else
       {
@@ -351,13 +373,6 @@ TEST(KnapsackPaths, TieRichFamiliesThroughEveryPathMatchTheFullTable)
                              : std::make_pair(2, 4);
        }},
   };
-  const KnapsackSettings acSettings[] = {
-      settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS),
-      settings(STEP_ALWAYS, STEP_ALWAYS, STEP_ALWAYS),
-      settings(STEP_NEVER, STEP_ALWAYS, STEP_NEVER),
-      settings(STEP_ALWAYS, STEP_ALWAYS, STEP_NEVER, 0, 0, 0),
-      settings(STEP_NEVER, STEP_NEVER, STEP_ALWAYS),
-  };
   for (const Family& rcFamily : acFamilies)
   {
     Instance cInstance{{}, {}, rcFamily.iCapacity};
@@ -367,12 +382,11 @@ TEST(KnapsackPaths, TieRichFamiliesThroughEveryPathMatchTheFullTable)
       cInstance.aiWeight.push_back(cItem.first);
       cInstance.aiPrice.push_back(cItem.second);
     }
-    const std::vector<int> aiExpected = solveByReference(cInstance);
-    for (size_t i = 0; i < sizeof(acSettings) / sizeof(acSettings[0]); i++)
-    {
-      EXPECT_EQ(solveWith(acSettings[i], cInstance), aiExpected)
-          << rcFamily.pcName << ", settings " << i;
-    }
+    const std::vector<int> aiExpected = fullTableKnapsack(cInstance);
+    EXPECT_TRUE(everyRunGives(cInstance, aiExpected)) << rcFamily.pcName;
+    EXPECT_TRUE(everyRunGives(cInstance, aiExpected, selectRowUpdate(),
+                              holding(solveKnapsackSettings(0), 0, 0, 0)))
+        << rcFamily.pcName << ", rows kept per section";
   }
 }
 

@@ -1,6 +1,6 @@
 // The knapsack solver against listed instances, an exhaustive search and the
-// full-table reference: the table alone and the reduction that fixes items
-// before it.
+// full-table reference: every run of its steps, the table's ways of holding
+// its bits, and the bounds that fix items before it.
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -8,37 +8,38 @@
 #include <vector>
 
 #include "Expectations.h"
-#include "FullTableKnapsack.h"
 #include "KnapsackCases.h"
 #include "knapsack/Knapsack.h"
+#include "knapsack/OpenItems.h"
 #include "knapsack/Reduction.h"
-#include "knapsack/SolverTesting.h"
 
 namespace
 {
+// solveKnapsack itself, or the table alone in blocks of iBlockItems items.
 std::vector<int> solve(const Instance& rcInstance, int iBlockItems = 0)
 {
+  if (iBlockItems > 0)
+  {
+    return solveWith(holding(tableAlone(), KNAPSACK_BIT_BYTES, KNAPSACK_KEPT_BYTES, iBlockItems),
+                     rcInstance);
+  }
   std::vector<int> aiDecision(rcInstance.aiWeight.size(), -1);
-  const int        iNumber = static_cast<int>(rcInstance.aiWeight.size());
-  const bool       bSolved =
-      iBlockItems > 0
-                ? solveKnapsackInBlocks(iNumber, rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
-                                        rcInstance.iCapacity, aiDecision.data(), iBlockItems)
-                : solveKnapsack(iNumber, rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
-                                rcInstance.iCapacity, aiDecision.data());
-  EXPECT_TRUE(bSolved);
+  EXPECT_TRUE(solveKnapsack(static_cast<int>(rcInstance.aiWeight.size()),
+                            rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
+                            rcInstance.iCapacity, aiDecision.data()));
   return aiDecision;
 }
 
-// The table alone, in blocks of one item or a few, with the rows kept per
-// section (no room for all of them); or the reduction first, wherever it
-// applies, also with the rows per section.
-const KnapsackSettings SECTIONS_OF_SINGLE_ITEMS =
-    settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, 1);
-const KnapsackSettings SECTIONS_OF_THREE_ITEMS =
-    settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, 3);
-const KnapsackSettings REDUCED_FIRST = settings(STEP_ALWAYS, STEP_NEVER, STEP_NEVER);
-const KnapsackSettings REDUCED_IN_SECTIONS = settings(STEP_ALWAYS, STEP_NEVER, STEP_NEVER, 0, 0, 2);
+// The table alone within uiBitBytes of decision bits at once.
+std::vector<int> solveWithin(const Instance& rcInstance, size_t uiBitBytes)
+{
+  return solveWith(holding(tableAlone(), uiBitBytes, KNAPSACK_KEPT_BYTES), rcInstance);
+}
+
+// The table in blocks of one item or a few, with the rows kept per section
+// (no room for all of them).
+const KnapsackSettings SECTIONS_OF_SINGLE_ITEMS = holding(solveKnapsackSettings(0), 0, 0, 1);
+const KnapsackSettings SECTIONS_OF_THREE_ITEMS = holding(solveKnapsackSettings(0), 0, 0, 3);
 
 TEST(Knapsack, ListedInstances)
 {
@@ -66,8 +67,8 @@ TEST(Knapsack, ListedInstances)
   for (const auto& rcCase : acCases)
   {
     EXPECT_EQ(solve(rcCase.cInstance), rcCase.aiExpected);
-    EXPECT_EQ(solveWith(REDUCED_FIRST, rcCase.cInstance), rcCase.aiExpected);
-    EXPECT_EQ(solveByReference(rcCase.cInstance), rcCase.aiExpected);
+    EXPECT_TRUE(everyRunGives(rcCase.cInstance, rcCase.aiExpected));
+    EXPECT_EQ(fullTableKnapsack(rcCase.cInstance), rcCase.aiExpected);
   }
 }
 
@@ -77,14 +78,14 @@ TEST(Knapsack, MatchesExhaustiveSearchOnSmallInstances)
   for (int iRound = 0; iRound < 3000; iRound++)
   {
     const Instance         cInstance = randomInstance(cGenerator, 10, 12, 6, 40);
-    const std::vector<int> aiExpected = solveExhaustively(cInstance);
+    const std::vector<int> aiExpected = reference::exhaustiveKnapsack(cInstance);
     ASSERT_EQ(solve(cInstance), aiExpected) << "round " << iRound;
     ASSERT_EQ(solve(cInstance, 1), aiExpected) << "round " << iRound << ", one item a block";
     ASSERT_EQ(solve(cInstance, 3), aiExpected) << "round " << iRound << ", three items a block";
-    ASSERT_EQ(solveWith(SECTIONS_OF_SINGLE_ITEMS, cInstance), aiExpected)
+    ASSERT_TRUE(everyRunGives(cInstance, aiExpected, selectRowUpdate(), SECTIONS_OF_SINGLE_ITEMS))
         << "round " << iRound << ", sections of one-item blocks";
-    ASSERT_EQ(solveWith(REDUCED_FIRST, cInstance), aiExpected) << "round " << iRound << ", reduced";
-    ASSERT_EQ(solveByReference(cInstance), aiExpected) << "round " << iRound;
+    ASSERT_TRUE(everyRunGives(cInstance, aiExpected)) << "round " << iRound;
+    ASSERT_EQ(fullTableKnapsack(cInstance), aiExpected) << "round " << iRound;
   }
 }
 
@@ -98,19 +99,20 @@ TEST(Knapsack, BlocksRecomputedDuringTraceBackGiveTheSameDecisions)
   {
     const Instance cInstance =
         randomInstance(cGenerator, 60, 300, 50, 2000, iRound % 2 == 0 ? 0.0 : 0.33);
-    const std::vector<int> aiExpected = solveByReference(cInstance);
+    const std::vector<int> aiExpected = fullTableKnapsack(cInstance);
     const int              iNumber = static_cast<int>(cInstance.aiWeight.size());
     for (int iBlockItems : {1, 2, 7, iNumber})
     {
       ASSERT_EQ(solve(cInstance, iBlockItems), aiExpected)
           << "round " << iRound << " block " << iBlockItems;
       // Rows kept only where sections start, a section's computed again.
-      const KnapsackSettings cSections =
-          settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 0, 0, iBlockItems);
+      const KnapsackSettings cSections = holding(tableAlone(), 0, 0, iBlockItems);
       ASSERT_EQ(solveWith(cSections, cInstance), aiExpected)
           << "round " << iRound << " sections of blocks of " << iBlockItems;
     }
-    ASSERT_EQ(solveWith(REDUCED_IN_SECTIONS, cInstance), aiExpected) << "round " << iRound;
+    ASSERT_TRUE(everyRunGives(cInstance, aiExpected, selectRowUpdate(),
+                              holding(solveKnapsackSettings(0), 0, 0, 2)))
+        << "round " << iRound;
     ASSERT_EQ(solve(cInstance), aiExpected) << "round " << iRound;
   }
 }
@@ -121,17 +123,8 @@ TEST(Knapsack, LargeCapacityMatchesReference)
   for (int iRound = 0; iRound < 4; iRound++)
   {
     const Instance cInstance = randomInstance(cGenerator, 40, 20000, 30000, 262144);
-    EXPECT_EQ(solve(cInstance), solveByReference(cInstance)) << "round " << iRound;
+    EXPECT_EQ(solve(cInstance), fullTableKnapsack(cInstance)) << "round " << iRound;
   }
-}
-
-std::vector<int> solveWithin(const Instance& rcInstance, size_t uiBitBytes)
-{
-  std::vector<int> aiDecision(rcInstance.aiWeight.size(), -1);
-  EXPECT_TRUE(solveKnapsackWithin(static_cast<int>(rcInstance.aiWeight.size()),
-                                  rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
-                                  rcInstance.iCapacity, aiDecision.data(), uiBitBytes));
-  return aiDecision;
 }
 
 // The solver skips the capacities that cannot matter: below what the
@@ -168,15 +161,15 @@ TEST(Knapsack, SkippedCapacitiesAndItemsKeepTheDecisions)
   };
   for (const auto& rcCase : acCases)
   {
-    const std::vector<int> aiExpected = solveExhaustively(rcCase.cInstance);
+    const std::vector<int> aiExpected = reference::exhaustiveKnapsack(rcCase.cInstance);
     EXPECT_EQ(solve(rcCase.cInstance), aiExpected) << rcCase.pcName;
     EXPECT_EQ(solve(rcCase.cInstance, 1), aiExpected) << rcCase.pcName << ", one item a block";
     EXPECT_EQ(solveWithin(rcCase.cInstance, 1), aiExpected) << rcCase.pcName << ", one byte";
-    EXPECT_EQ(solveWith(SECTIONS_OF_THREE_ITEMS, rcCase.cInstance), aiExpected)
+    EXPECT_TRUE(
+        everyRunGives(rcCase.cInstance, aiExpected, selectRowUpdate(), SECTIONS_OF_THREE_ITEMS))
         << rcCase.pcName << ", sections";
-    EXPECT_EQ(solveWith(REDUCED_FIRST, rcCase.cInstance), aiExpected)
-        << rcCase.pcName << ", reduced";
-    EXPECT_EQ(solveByReference(rcCase.cInstance), aiExpected) << rcCase.pcName;
+    EXPECT_TRUE(everyRunGives(rcCase.cInstance, aiExpected)) << rcCase.pcName;
+    EXPECT_EQ(fullTableKnapsack(rcCase.cInstance), aiExpected) << rcCase.pcName;
   }
 }
 
@@ -187,7 +180,7 @@ TEST(Knapsack, BitsHeldWithinAByteLimitGiveTheSameDecisions)
   {
     // Weights up to 1.5 times the largest capacity: some items never fit.
     const Instance         cInstance = randomInstance(cGenerator, 60, 600, 50, 400);
-    const std::vector<int> aiExpected = solveByReference(cInstance);
+    const std::vector<int> aiExpected = fullTableKnapsack(cInstance);
     for (size_t uiBitBytes : {size_t(0), size_t(1), size_t(9), size_t(200), SIZE_MAX})
     {
       ASSERT_EQ(solveWithin(cInstance, uiBitBytes), aiExpected)
@@ -205,7 +198,7 @@ TEST(Knapsack, ManyLightItemsOverALongRowMatchReference)
   {
     Instance cInstance = randomInstance(cGenerator, 200, 60, 40, 0);
     cInstance.iCapacity = std::uniform_int_distribution<int>(3000, 12000)(cGenerator);
-    const std::vector<int> aiExpected = solveByReference(cInstance);
+    const std::vector<int> aiExpected = fullTableKnapsack(cInstance);
     ASSERT_EQ(solve(cInstance), aiExpected) << "round " << iRound;
     ASSERT_EQ(solveWithin(cInstance, 20000), aiExpected) << "round " << iRound;
   }
@@ -214,17 +207,21 @@ TEST(Knapsack, ManyLightItemsOverALongRowMatchReference)
 struct Reduced
 {
   std::vector<int> aiDecision; ///< 0 or 1 where fixed, KNAPSACK_OPEN where open
-  int              iFree;
+  int              iFree;      ///< the capacity still free for the open items
 };
 
+// The bounds on every item open.
 Reduced reduce(const Instance& rcInstance)
 {
-  Reduced cReduced{std::vector<int>(rcInstance.aiWeight.size(), -2), -1};
-  size_t  uiMissingBytes = 0;
-  EXPECT_GE(reduceKnapsack(static_cast<int>(rcInstance.aiWeight.size()), rcInstance.aiWeight.data(),
-                           rcInstance.aiPrice.data(), rcInstance.iCapacity,
-                           cReduced.aiDecision.data(), cReduced.iFree, uiMissingBytes),
-            0);
+  const int iNumber = static_cast<int>(rcInstance.aiWeight.size());
+  Reduced   cReduced{std::vector<int>(iNumber, KNAPSACK_OPEN), -1};
+  size_t    uiMissingBytes = 0;
+  EXPECT_EQ(reduceKnapsack(iNumber, rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
+                           rcInstance.iCapacity, cReduced.aiDecision.data(), uiMissingBytes),
+            STEP_DECIDED);
+  cReduced.iFree = summariseOpen(iNumber, rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
+                                 rcInstance.iCapacity, cReduced.aiDecision.data())
+                       .iFree;
   return cReduced;
 }
 
@@ -282,25 +279,6 @@ TEST(KnapsackReduction, ListedInstancesFixWhatTheBoundsDecide)
   }
 }
 
-// The total prices of every subset within the capacity, by subset (bit k
-// for item k), or -1 for a subset that does not fit.
-std::vector<long long> subsetPrices(const Instance& rcInstance)
-{
-  const int              n = static_cast<int>(rcInstance.aiWeight.size());
-  std::vector<long long> allPrice(size_t(1) << n);
-  for (unsigned uiSet = 0; uiSet < (1u << n); uiSet++)
-  {
-    long long llWeight = 0;
-    for (int k = 0; k < n; k++)
-    {
-      llWeight += (uiSet >> k & 1) ? rcInstance.aiWeight[k] : 0;
-      allPrice[uiSet] += (uiSet >> k & 1) ? rcInstance.aiPrice[k] : 0;
-    }
-    allPrice[uiSet] = llWeight <= rcInstance.iCapacity ? allPrice[uiSet] : -1;
-  }
-  return allPrice;
-}
-
 // Every choice the reduction fixes is the one every best set makes, the
 // capacity left is the capacity less the weights fixed in, and the whole
 // solver, reduced first, picks the exhaustive search's set.
@@ -313,8 +291,8 @@ TEST(KnapsackReduction, FixedChoicesAreThoseOfEveryBestSet)
     const Instance               cInstance = iRound % 2 == 0 ? tiedInstance(cGenerator, 11, 6, 30)
                                                              : randomInstance(cGenerator, 11, 9, 9, 30);
     const Reduced                cReduced = reduce(cInstance);
-    const std::vector<long long> allPrice = subsetPrices(cInstance);
-    const long long              llBest = *std::max_element(allPrice.begin(), allPrice.end());
+    const std::vector<long long> allPrice = reference::subsetPrices(cInstance);
+    const long long              llBest = reference::bestPrice(allPrice);
     long long                    llFixedIn = 0;
     for (size_t k = 0; k < cInstance.aiWeight.size(); k++)
     {
@@ -334,7 +312,8 @@ TEST(KnapsackReduction, FixedChoicesAreThoseOfEveryBestSet)
       }
     }
     ASSERT_EQ(cReduced.iFree, cInstance.iCapacity - llFixedIn) << "round " << iRound;
-    ASSERT_EQ(solveWith(REDUCED_FIRST, cInstance), solveExhaustively(cInstance))
+    ASSERT_EQ(solveWith(stepAlone(stepOf(KNAPSACK_BY_BOUND)), cInstance),
+              reference::exhaustiveKnapsack(cInstance))
         << "round " << iRound;
   }
   EXPECT_GT(iFixed, 4000) << "the reduction hardly fixes anything";

@@ -11,8 +11,8 @@
 
 #include "Expectations.h"
 #include "FullTableKnapsack.h"
+#include "SolverRuns.h"
 #include "knapsack/RowUpdate.h"
-#include "knapsack/SolverTesting.h"
 
 inline void fillRow(std::mt19937& rGenerator, std::vector<int>& raiRow)
 {
@@ -179,8 +179,9 @@ inline void expectSolverSameAsFullTable(RowUpdate pfUpdate)
     std::vector<int> aiExpected(iNumber, -1);
     std::vector<int> aiDecision(iNumber, -1);
     fullTableKnapsack(iNumber, aiWeight.data(), aiPrice.data(), iCapacity, aiExpected.data());
-    ASSERT_TRUE(solveKnapsackWithRowUpdate(pfUpdate, iNumber, aiWeight.data(), aiPrice.data(),
-                                           iCapacity, aiDecision.data()));
+    ASSERT_TRUE(solveKnapsackWithSettings(everyStep(STEP_ALWAYS, pfUpdate), iNumber,
+                                          aiWeight.data(), aiPrice.data(), iCapacity,
+                                          aiDecision.data(), nullptr));
     ASSERT_EQ(aiDecision, aiExpected)
         << "round " << iRound << ": " << iNumber << " items, capacity " << iCapacity;
   }

@@ -45,9 +45,8 @@ TEST(KnapsackRow, SolverWithEveryUpdateThisProcessorRunsMatchesFullTable)
 }
 
 // Larger instances rich in ties, through the whole solver with each row
-// update this processor runs, against the full-table reference: reduced
-// first (also as solveKnapsack does it), and the table alone with rows kept
-// per section.
+// update this processor runs, against the full-table reference: every run
+// of the steps, and the table alone with rows kept per section.
 TEST(KnapsackRow, EveryRowUpdateThroughTheWholeSolverMatchesReference)
 {
   std::mt19937          cGenerator(29);
@@ -85,22 +84,12 @@ TEST(KnapsackRow, EveryRowUpdateThroughTheWholeSolverMatchesReference)
       std::cout << "[  SKIPPED ] row update " << rcUpdate.pcName << ": not on this processor\n";
       continue;
     }
-    const KnapsackSettings cPaying =
-        settings(STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, STEP_WHEN_IT_PAYS, KNAPSACK_BIT_BYTES,
-                 KNAPSACK_KEPT_BYTES, 0, rcUpdate.pfUpdate);
-    const KnapsackSettings cSections =
-        settings(STEP_NEVER, STEP_NEVER, STEP_NEVER, 4000, 0, 0, rcUpdate.pfUpdate);
+    const KnapsackSettings cSections = holding(tableAlone(rcUpdate.pfUpdate), 4000, 0, 0);
     for (size_t i = 0; i < acInstances.size(); i++)
     {
       const Instance&        rcInstance = acInstances[i];
-      const std::vector<int> aiExpected = solveByReference(rcInstance);
-      std::vector<int>       aiDecision(rcInstance.aiWeight.size(), -1);
-      ASSERT_TRUE(solveKnapsackWithRowUpdate(rcUpdate.pfUpdate,
-                                             static_cast<int>(rcInstance.aiWeight.size()),
-                                             rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
-                                             rcInstance.iCapacity, aiDecision.data()));
-      ASSERT_EQ(aiDecision, aiExpected) << rcUpdate.pcName << ", instance " << i;
-      ASSERT_EQ(solveWith(cPaying, rcInstance), aiExpected)
+      const std::vector<int> aiExpected = fullTableKnapsack(rcInstance);
+      ASSERT_TRUE(everyRunGives(rcInstance, aiExpected, rcUpdate.pfUpdate))
           << rcUpdate.pcName << ", instance " << i;
       ASSERT_EQ(solveWith(cSections, rcInstance), aiExpected)
           << rcUpdate.pcName << ", instance " << i << ", sections";

@@ -2,6 +2,10 @@
 #define DRAV_REFERENCE_FULLTABLEKNAPSACK_H
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "KnapsackInstance.h"
 
 // The knapsack as first written: a full table of (capacity + 1) 32-bit
 // cells for every item, filled from the last item to the first and read
@@ -61,6 +65,14 @@ inline bool fullTableKnapsack(int iNumber, const int* piWeight, const int* piPri
   }
   delete[] ppiM;
   return true;
+}
+
+inline std::vector<int32_t> fullTableKnapsack(const reference::Instance& rcInstance)
+{
+  std::vector<int32_t> aiDecision(rcInstance.aiWeight.size(), -1);
+  fullTableKnapsack(static_cast<int>(rcInstance.aiWeight.size()), rcInstance.aiWeight.data(),
+                    rcInstance.aiPrice.data(), rcInstance.iCapacity, aiDecision.data());
+  return aiDecision;
 }
 
 #endif

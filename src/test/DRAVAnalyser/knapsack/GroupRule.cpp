@@ -28,8 +28,8 @@
 #include <cmath>
 #include <memory>
 
+#include "OpenItems.h"
 #include "PairGroups.h"
-#include "Reduction.h"
 #include "WorkArray.h"
 
 namespace
@@ -417,8 +417,7 @@ bool hasOneRatio(const Group* pcGroup, Int iGroups)
 {
   for (Int g = 1; g < iGroups; g++)
   {
-    if (static_cast<long long>(pcGroup[g].iPrice) * pcGroup[0].iWeight !=
-        static_cast<long long>(pcGroup[0].iPrice) * pcGroup[g].iWeight)
+    if (!sameRatio(pcGroup[0].iWeight, pcGroup[0].iPrice, pcGroup[g].iWeight, pcGroup[g].iPrice))
     {
       return false;
     }
@@ -470,20 +469,20 @@ bool rangeMiddles(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups
 }
 } // namespace
 
-GroupOutcome fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, const Int* piPrice,
-                       Int iCapacity, Int iMostGroups, bool bHalveAlways, Int* piDecision,
-                       Int& riFixed, Int& riFree, size_t& ruiMissingBytes)
+StepOutcome fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, const Int* piPrice,
+                      Int iFree, Int iMostGroups, bool bHalveAlways, Int* piDecision,
+                      size_t& ruiMissingBytes)
 {
   PairGroups cPairs;
   if (!cPairs.init(iMostGroups, ruiMissingBytes))
   {
-    return GROUPS_OUT_OF_MEMORY;
+    return STEP_OUT_OF_MEMORY;
   }
   // Each open item's group, so that the second pass looks up no pair.
   std::unique_ptr<Int[]> aiGroupOf(allocateWorkArray<Int>(iNumber, ruiMissingBytes));
   if (!aiGroupOf)
   {
-    return GROUPS_OUT_OF_MEMORY;
+    return STEP_OUT_OF_MEMORY;
   }
   for (Int k = 0; k < iNumber; k++)
   {
@@ -494,33 +493,27 @@ GroupOutcome fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, con
     aiGroupOf[k] = cPairs.add(piWeight[k], piPrice[k]);
     if (aiGroupOf[k] < 0)
     {
-      return GROUPS_TOO_MANY_PAIRS;
+      return STEP_DECLINED;
     }
   }
   const Int                iGroups = cPairs.groups();
   std::unique_ptr<Group[]> acGroup(allocateWorkArray<Group>(iGroups, ruiMissingBytes));
   if (!acGroup)
   {
-    return GROUPS_OUT_OF_MEMORY;
+    return STEP_OUT_OF_MEMORY;
   }
   for (Int g = 0; g < iGroups; g++)
   {
     const PairGroup& rcPair = cPairs.group(g);
     acGroup[g] = {rcPair.iWeight, rcPair.iPrice, rcPair.iCount, 0, 0};
   }
-  if (!boundAllCopies(acGroup.get(), iGroups, iCapacity, ruiMissingBytes) ||
-      !rangeMiddles(pfUpdate, iCapacity, acGroup.get(), iGroups, bHalveAlways, ruiMissingBytes))
+  if (!boundAllCopies(acGroup.get(), iGroups, iFree, ruiMissingBytes) ||
+      !rangeMiddles(pfUpdate, iFree, acGroup.get(), iGroups, bHalveAlways, ruiMissingBytes))
   {
-    return GROUPS_OUT_OF_MEMORY;
+    return STEP_OUT_OF_MEMORY;
   }
   // Copy j of a group (0 the earliest), of c: left out below c - most, taken
   // from c - least on. cPairs' counts become the copies not yet met.
-  riFixed = 0;
-  riFree = iCapacity;
-  for (Int g = 0; g < iGroups; g++)
-  {
-    riFree -= acGroup[g].iLeast * acGroup[g].iWeight;
-  }
   for (Int k = 0; k < iNumber; k++)
   {
     if (piDecision[k] != KNAPSACK_OPEN)
@@ -533,13 +526,11 @@ GroupOutcome fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, con
     if (iLater >= rcGroup.iMost)
     {
       piDecision[k] = 0;
-      riFixed++;
     }
     else if (iLater < rcGroup.iLeast)
     {
       piDecision[k] = 1;
-      riFixed++;
     }
   }
-  return GROUPS_FIXED;
+  return STEP_DECIDED;
 }

@@ -38,6 +38,7 @@ enum KnapsackWay : UChar
   KNAPSACK_BY_SUBSET_SUM ///< chosen or left by the subset sum: the items still open
                          ///< all had one price per weight
 };
+const Int KNAPSACK_WAYS = KNAPSACK_BY_SUBSET_SUM + 1;
 
 // Exact 0/1 knapsack by dynamic programming over the capacities 0 .. iCapacity.
 // Sets piDecision[k] to 1 for a set of items of total weight at most

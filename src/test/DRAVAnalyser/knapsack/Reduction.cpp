@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "OpenItems.h"
 #include "WorkArray.h"
 
 namespace
@@ -210,58 +211,60 @@ Int fixPass(Order& rcOrder, Prefix& rcPrefix, Int* piDecision)
 }
 } // namespace
 
-Int reduceKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-                   Int* piDecision, Int& riFree, size_t& ruiMissingBytes)
+namespace
 {
-  Int       iRowItems = 0;
+bool isBounded(const Int* piWeight, const Int* piPrice, Int iFree, const Int* piDecision, Int k)
+{
+  return piDecision[k] == KNAPSACK_OPEN && needsTable(piWeight[k], piPrice[k], iFree);
+}
+} // namespace
+
+StepOutcome reduceKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iFree,
+                           Int* piDecision, size_t& ruiMissingBytes)
+{
+  Int       iBounded = 0;
   long long llPrices = 0;
   for (Int k = 0; k < iNumber; k++)
   {
-    if (isRowItem(piWeight[k], piPrice[k], iCapacity))
+    if (isBounded(piWeight, piPrice, iFree, piDecision, k))
     {
-      iRowItems++;
+      iBounded++;
       llPrices += piPrice[k];
     }
   }
-  riFree = iCapacity;
-  std::fill(piDecision, piDecision + iNumber, KNAPSACK_OPEN);
   // Prices beyond an Int break the table's own sums; such input is left to
   // the table as it is.
-  if (iRowItems == 0 || llPrices > INT_MAX)
+  if (iBounded == 0 || llPrices > INT_MAX)
   {
-    return 0;
+    return STEP_DECIDED;
   }
   const size_t uiPrefix =
-      std::min<size_t>(static_cast<size_t>(iRowItems), 2 * static_cast<size_t>(iCapacity) + 1) + 1;
-  std::unique_ptr<OpenItem[]>  acOrder(allocateWorkArray<OpenItem>(iRowItems, ruiMissingBytes));
+      std::min<size_t>(static_cast<size_t>(iBounded), 2 * static_cast<size_t>(iFree) + 1) + 1;
+  std::unique_ptr<OpenItem[]>  acOrder(allocateWorkArray<OpenItem>(iBounded, ruiMissingBytes));
   std::unique_ptr<long long[]> allWeight(allocateWorkArray<long long>(uiPrefix, ruiMissingBytes));
   std::unique_ptr<long long[]> allPrice(allocateWorkArray<long long>(uiPrefix, ruiMissingBytes));
   if (!acOrder || !allWeight || !allPrice)
   {
-    return -1;
+    return STEP_OUT_OF_MEMORY;
   }
   Int iOpen = 0;
   for (Int k = 0; k < iNumber; k++)
   {
-    if (isRowItem(piWeight[k], piPrice[k], iCapacity))
+    if (isBounded(piWeight, piPrice, iFree, piDecision, k))
     {
       acOrder[iOpen++] = {piWeight[k], piPrice[k], k};
     }
   }
   std::sort(acOrder.get(), acOrder.get() + iOpen, hasBetterRatio);
 
-  Order  cOrder = {acOrder.get(), iOpen, iCapacity, 0};
+  Order  cOrder = {acOrder.get(), iOpen, iFree, 0};
   Prefix cPrefix = {allWeight.get(), allPrice.get(), 0};
-  Int    iFixed = 0;
   for (Int iPass = 0; iPass < REDUCTION_PASSES && cOrder.iOpen > 0; iPass++)
   {
-    const Int iNewlyFixed = fixPass(cOrder, cPrefix, piDecision);
-    iFixed += iNewlyFixed;
-    if (iNewlyFixed == 0)
+    if (fixPass(cOrder, cPrefix, piDecision) == 0)
     {
       break;
     }
   }
-  riFree = static_cast<Int>(cOrder.llFree);
-  return iFixed;
+  return STEP_DECIDED;
 }

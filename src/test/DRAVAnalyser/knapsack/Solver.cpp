@@ -1,37 +1,50 @@
-// The exact knapsack, in steps; each decides some items as every best set,
-// or the tie rule itself, decides them, and leaves the rest open.
-// - Items without the table: a price of 0 or a weight above the capacity is
-//   never taken, a weight of 0 with a price always is; none of them changes
-//   a comparison of the others.
-// - Where the table would hold 2^20 cells or more and not every item has one
-//   price per weight, one of two, by the (weight, price) pairs the items hold:
-//   - At most one pair per PAIR_SHARE items: the rule of identical items
-//     (GroupRule.cpp). The tie rule takes the latest copies of a group, so
-//     the copies outside the range of counts that best sets take are fixed:
-//     the range is narrowed by bounds of the relaxation, per group (the
-//     bounds of the items, counted by pair), then made exact by leaving one
-//     group out at a time where that costs fewer cell updates than the table.
-//   - Else the bounds (Reduction.cpp): an item whose other choice drops the
-//     relaxation strictly below a feasible fill is fixed, as every best set
-//     makes its choice; then the rule of identical items on what they leave,
-//     where it holds few pairs in turn.
-// - What is left open is solved in its own order at the capacity the items
-//   fixed in leave free: by the subset sum (SubsetSum.cpp) where it all has
-//   one price per weight, since the best sets are then those of largest
-//   weight; else by the table (Table.cpp).
+// The exact knapsack in steps. The items that need no table are decided
+// first (OpenItems.h: a price of 0 or a weight above the capacity is never
+// taken, a weight of 0 with a price always is); every other item is open.
+// Then one loop over the table of steps below, in its order. A step runs
+// where its use says (never, where its gate lets it, or wherever it
+// applies), decides some of the open items as every best set of them at the
+// capacity still free decides them, or as the tie rule itself does, and
+// leaves the rest open; the last two decide all that is left.
+//
+//   step                 way          gate: where it pays
+//   identical items      group        a large table (2^20 cells or more) not
+//                                     all of one price per weight with no
+//                                     room for all (tableIsLarge); it declines
+//                                     where the open items hold more than one
+//                                     (weight, price) pair per PAIR_SHARE
+//   bounds               bound        a large table, where the rule of
+//                                     identical items did not run in their place
+//   identical items      group        a large table, on what the bounds leave
+//     after the bounds
+//   subset sum           subset sum   every open item of one price per weight
+//   table                table        always: whatever is left
+//
+// - Identical items (GroupRule.cpp): the tie rule takes the latest copies of
+//   a group, so the copies outside the range of counts that best sets take
+//   are fixed: the range narrowed by bounds of the relaxation per group, then
+//   made exact by leaving one group out at a time where that costs fewer
+//   cell updates than the table.
+// - Bounds (Reduction.cpp): an item whose other choice drops the relaxation
+//   strictly below a feasible fill is fixed, as every best set makes its
+//   choice.
+// - Subset sum (SubsetSum.cpp): of one price per weight the best sets are
+//   those of largest weight.
+// - Table (Table.cpp): the table of the open items, in their order.
 // Why the tie rule survives the fixing: every best set agrees on the items
 // a bound fixes, and the set the tie rule picks agrees on the copies the
-// group rule fixes; so the set picked is those fixed choices together with
-// the pick of the tie rule among the best sets of the open items at the
-// capacity still free, compared item by item in their original order, which is
-// what the last step computes.
+// rule of identical items fixes; so the set picked is those fixed choices
+// together with the pick of the tie rule among the best sets of the open
+// items at the capacity still free, compared item by item in their original
+// order, which is what each later step works on.
 #include <algorithm>
 #include <chrono>
 #include <memory>
 
 #include "GroupRule.h"
+#include "OpenItems.h"
 #include "Reduction.h"
-#include "SolverTesting.h"
+#include "SolverSettings.h"
 #include "SubsetSum.h"
 #include "Table.h"
 #include "WorkArray.h"
@@ -48,137 +61,95 @@ const long long STEP_MIN_CELLS = 1LL << 20;
 // four keeps its memory near theirs (at most about 22 bytes an item).
 const Int PAIR_SHARE = 4;
 
-// The table cells of all the items, by which the row update is chosen: only a
-// large one is worth timing the updates for.
+// The table cells of all the items, by which the row update is chosen: only
+// a large solve is worth timing the updates for.
 double tableCells(Int iNumber, Int iCapacity)
 {
   return static_cast<double>(iNumber) * (static_cast<double>(iCapacity) + 1.0);
 }
+} // namespace
 
-double secondsSince(std::chrono::steady_clock::time_point cStart)
+// One solve as its steps see it.
+struct KnapsackSolve
 {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - cStart).count();
-}
-
-// ----- the items open
-
-// The items still open, as the gates of the steps see them.
-struct Open
-{
-  Int       iCount;
-  long long llWeight;
-  long long llTableCells; ///< of their table at the capacity still free
-  bool      bOneRatio;
+  const KnapsackSettings& rcSettings;
+  Int                     iNumber;
+  const Int*              piWeight;
+  const Int*              piPrice;
+  Int                     iCapacity;
+  Int*                    piDecision;
+  size_t&                 ruiMissingBytes;
+  Int  iFirstOpen; ///< open before the first step: no step has fixed any while as many are
+  bool abDecided[KNAPSACK_WAYS]; ///< the ways a step has decided by so far
 };
 
-Open openItems(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-               const Int* piDecision)
+namespace
 {
-  Open cOpen = {0, 0, 0, true};
-  Int  iFirst = -1;
-  for (Int k = 0; k < iNumber; k++)
-  {
-    if (piDecision[k] == KNAPSACK_OPEN)
-    {
-      iFirst = iFirst < 0 ? k : iFirst;
-      cOpen.bOneRatio =
-          cOpen.bOneRatio && static_cast<long long>(piPrice[k]) * piWeight[iFirst] ==
-                                 static_cast<long long>(piPrice[iFirst]) * piWeight[k];
-      cOpen.iCount++;
-      cOpen.llWeight += piWeight[k];
-    }
-  }
-  cOpen.llTableCells = cOpen.iCount * (static_cast<long long>(iCapacity) + 1);
-  return cOpen;
-}
-
-// The items that need no table decided, the others left open, or as the
-// bounds left them; the way of each.
-void decideWithoutTable(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-                        bool bReduced, Int* piDecision, KnapsackWay* peWay)
-{
-  for (Int k = 0; k < iNumber; k++)
-  {
-    KnapsackWay eWay = KNAPSACK_BY_TABLE; // open: the later steps say
-    if (piPrice[k] == 0 || piWeight[k] > iCapacity)
-    {
-      piDecision[k] = 0;
-      eWay = piPrice[k] == 0 ? KNAPSACK_PRICE_ZERO : KNAPSACK_TOO_HEAVY;
-    }
-    else if (piWeight[k] == 0)
-    {
-      piDecision[k] = 1;
-      eWay = KNAPSACK_WEIGHT_ZERO;
-    }
-    else if (!bReduced)
-    {
-      piDecision[k] = KNAPSACK_OPEN;
-    }
-    else if (piDecision[k] != KNAPSACK_OPEN)
-    {
-      eWay = KNAPSACK_BY_BOUND;
-    }
-    if (peWay != nullptr)
-    {
-      peWay[k] = eWay;
-    }
-  }
-}
-
-// The ways of the items the last step decided: those still marked open.
-void markWays(Int iNumber, const Int* piDecision, KnapsackWay eWay, KnapsackWay* peWay)
-{
-  if (peWay == nullptr)
-  {
-    return;
-  }
-  for (Int k = 0; k < iNumber; k++)
-  {
-    peWay[k] = peWay[k] == KNAPSACK_BY_TABLE && piDecision[k] != KNAPSACK_OPEN ? eWay : peWay[k];
-  }
-}
-
 // ----- the gates
 
-// Where the table is large and the items open do not all share one price
-// per weight: for one price per weight and no room for all, the relaxation
-// is worth that ratio times the capacity with almost any item's choice
-// flipped, the bounds meet the fill and fix next to nothing, and the subset
-// sum decides them anyway.
-bool stepPays(KnapsackStepUse eUse, const Open& rcOpen, Int iCapacity)
+// Where the table of the open items is large, and they do not all have one
+// price per weight with no room for all of them: then the relaxation is
+// worth that ratio times the capacity with almost any item's choice flipped,
+// the bounds meet the fill and fix next to nothing, and the subset sum
+// decides them anyway.
+bool tableIsLarge(const KnapsackSolve& rcSolve, const OpenItems& rcOpen)
 {
-  if (eUse == STEP_ALWAYS)
-  {
-    return rcOpen.iCount > 0;
-  }
-  return eUse == STEP_WHEN_IT_PAYS && rcOpen.llTableCells >= STEP_MIN_CELLS &&
-         !(rcOpen.bOneRatio && rcOpen.llWeight > iCapacity);
+  return rcOpen.llTableCells >= rcSolve.rcSettings.llStepCells &&
+         !(rcOpen.bOneRatio && rcOpen.llWeight > rcOpen.iFree);
 }
 
-// The rule of identical items over the open items, if it pays: the pairs
-// few enough. Returns false only when its memory cannot be had.
-bool groupsWherePaying(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
-                       const Int* piPrice, Int& riCapacity, Int* piDecision, KnapsackWay* peWay,
-                       bool& rbGrouped, Int& riFixed, size_t& ruiMissingBytes)
+// In place of the rule of identical items, where that declined.
+bool boundsPay(const KnapsackSolve& rcSolve, const OpenItems& rcOpen)
 {
-  const Open cOpen = openItems(iNumber, piWeight, piPrice, riCapacity, piDecision);
-  if (!stepPays(rcSettings.eGroups, cOpen, riCapacity))
-  {
-    return true;
-  }
-  const Int iMostGroups =
-      rcSettings.eGroups == STEP_ALWAYS ? cOpen.iCount : cOpen.iCount / rcSettings.iPairShare;
-  Int                iGrouped = 0;
-  const GroupOutcome eOutcome = fixGroups(
-      rcSettings.pfUpdate, iNumber, piWeight, piPrice, riCapacity, iMostGroups,
-      rcSettings.eGroups == STEP_ALWAYS, piDecision, iGrouped, riCapacity, ruiMissingBytes);
-  rbGrouped = eOutcome == GROUPS_FIXED;
-  riFixed += rbGrouped ? iGrouped : 0;
-  markWays(iNumber, piDecision, KNAPSACK_BY_GROUP, peWay);
-  return eOutcome != GROUPS_OUT_OF_MEMORY;
+  return tableIsLarge(rcSolve, rcOpen) && !rcSolve.abDecided[KNAPSACK_BY_GROUP];
 }
 
-// ----- what is left open
+// On what the bounds leave.
+bool groupsPayAfterBounds(const KnapsackSolve& rcSolve, const OpenItems& rcOpen)
+{
+  return tableIsLarge(rcSolve, rcOpen) && rcSolve.abDecided[KNAPSACK_BY_BOUND];
+}
+
+bool alwaysPays(const KnapsackSolve&, const OpenItems&)
+{
+  return true;
+}
+
+// ----- the steps before the last
+
+StepOutcome fixByGroups(KnapsackSolve& rcSolve, const OpenItems& rcOpen, KnapsackStepUse eUse)
+{
+  const bool bAlways = eUse == STEP_ALWAYS;
+  const Int  iMostGroups = bAlways ? rcOpen.iCount : rcOpen.iCount / rcSolve.rcSettings.iPairShare;
+  return fixGroups(rcSolve.rcSettings.pfUpdate, rcSolve.iNumber, rcSolve.piWeight, rcSolve.piPrice,
+                   rcOpen.iFree, iMostGroups, bAlways, rcSolve.piDecision, rcSolve.ruiMissingBytes);
+}
+
+StepOutcome fixByBounds(KnapsackSolve& rcSolve, const OpenItems& rcOpen, KnapsackStepUse)
+{
+  return reduceKnapsack(rcSolve.iNumber, rcSolve.piWeight, rcSolve.piPrice, rcOpen.iFree,
+                        rcSolve.piDecision, rcSolve.ruiMissingBytes);
+}
+
+// ----- the last steps, over what is left open
+
+// Decides every open item of the items given, at the capacity given.
+typedef bool (*OpenSolver)(const KnapsackSolve& rcSolve, Int iNumber, const Int* piWeight,
+                           const Int* piPrice, Int iFree, Int* piDecision);
+
+bool subsetSumOver(const KnapsackSolve& rcSolve, Int iNumber, const Int* piWeight, const Int*,
+                   Int iFree, Int* piDecision)
+{
+  return solveSubsetSum(iNumber, piWeight, iFree, piDecision, rcSolve.ruiMissingBytes,
+                        rcSolve.rcSettings.pcProfile);
+}
+
+bool tableOver(const KnapsackSolve& rcSolve, Int iNumber, const Int* piWeight, const Int* piPrice,
+               Int iFree, Int* piDecision)
+{
+  return solveTable(rcSolve.rcSettings, iNumber, piWeight, piPrice, iFree, piDecision,
+                    rcSolve.ruiMissingBytes);
+}
 
 // The open items gathered in their order, each still open in aiDecision.
 struct Gathered
@@ -190,9 +161,9 @@ struct Gathered
   std::unique_ptr<Int[]> aiDecision;
 };
 
-bool gather(Int iNumber, const Int* piWeight, const Int* piPrice, const Int* piDecision,
-            Gathered& rcOpen, size_t& ruiMissingBytes)
+bool gather(const KnapsackSolve& rcSolve, Gathered& rcOpen)
 {
+  size_t& ruiMissingBytes = rcSolve.ruiMissingBytes;
   rcOpen.aiIndex = allocateWorkArray<Int>(rcOpen.iCount, ruiMissingBytes);
   rcOpen.aiWeight = allocateWorkArray<Int>(rcOpen.iCount, ruiMissingBytes);
   rcOpen.aiPrice = allocateWorkArray<Int>(rcOpen.iCount, ruiMissingBytes);
@@ -202,135 +173,152 @@ bool gather(Int iNumber, const Int* piWeight, const Int* piPrice, const Int* piD
     return false;
   }
   Int j = 0;
-  for (Int k = 0; k < iNumber; k++)
+  for (Int k = 0; k < rcSolve.iNumber; k++)
   {
-    if (piDecision[k] == KNAPSACK_OPEN)
+    if (rcSolve.piDecision[k] == KNAPSACK_OPEN)
     {
       rcOpen.aiIndex[j] = k;
-      rcOpen.aiWeight[j] = piWeight[k];
-      rcOpen.aiPrice[j] = piPrice[k];
+      rcOpen.aiWeight[j] = rcSolve.piWeight[k];
+      rcOpen.aiPrice[j] = rcSolve.piPrice[k];
       rcOpen.aiDecision[j++] = KNAPSACK_OPEN;
     }
   }
   return true;
 }
 
-// The subset sum or the table over the open items at the capacity still free.
-bool solveOpenItems(const KnapsackSettings& rcSettings, bool bSubsetSum, Int iNumber,
-                    const Int* piWeight, const Int* piPrice, Int iCapacity, Int* piDecision,
-                    size_t& ruiMissingBytes)
+// Where no step has fixed any item, the solver takes the items as they are,
+// without a copy (the capacity still free is then the whole); else the open
+// ones gathered, their decisions put back in place after.
+StepOutcome solveOpen(const KnapsackSolve& rcSolve, const OpenItems& rcOpen, OpenSolver pfSolve)
 {
-  return bSubsetSum ? solveSubsetSum(iNumber, piWeight, iCapacity, piDecision, ruiMissingBytes,
-                                     rcSettings.pcProfile)
-                    : solveTable(rcSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
-                                 ruiMissingBytes);
+  if (rcOpen.iCount == rcSolve.iFirstOpen)
+  {
+    return pfSolve(rcSolve, rcSolve.iNumber, rcSolve.piWeight, rcSolve.piPrice, rcOpen.iFree,
+                   rcSolve.piDecision)
+               ? STEP_DECIDED_ALL
+               : STEP_OUT_OF_MEMORY;
+  }
+  Gathered cGathered = {rcOpen.iCount, nullptr, nullptr, nullptr, nullptr};
+  if (!gather(rcSolve, cGathered) ||
+      !pfSolve(rcSolve, cGathered.iCount, cGathered.aiWeight.get(), cGathered.aiPrice.get(),
+               rcOpen.iFree, cGathered.aiDecision.get()))
+  {
+    return STEP_OUT_OF_MEMORY;
+  }
+  for (Int j = 0; j < cGathered.iCount; j++)
+  {
+    rcSolve.piDecision[cGathered.aiIndex[j]] = cGathered.aiDecision[j];
+  }
+  return STEP_DECIDED_ALL;
 }
 
-// The last step, over the items still open at the capacity still free. Where no
-// step fixed any, it takes the items as they are, without a copy; else the
-// open ones gathered, their decisions put back in place after.
-bool solveOpen(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
-               const Int* piPrice, Int iFree, Int iFixed, Int* piDecision, KnapsackWay* peWay,
-               size_t& ruiMissingBytes)
+StepOutcome solveBySubsetSum(KnapsackSolve& rcSolve, const OpenItems& rcOpen, KnapsackStepUse)
 {
-  const Open cOpen = openItems(iNumber, piWeight, piPrice, iFree, piDecision);
-  if (cOpen.iCount == 0)
-  {
-    return true;
-  }
-  const bool bSubsetSum = rcSettings.eSubsetSum != STEP_NEVER && cOpen.bOneRatio;
-  if (iFixed == 0)
-  {
-    if (!solveOpenItems(rcSettings, bSubsetSum, iNumber, piWeight, piPrice, iFree, piDecision,
-                        ruiMissingBytes))
-    {
-      return false;
-    }
-  }
-  else
-  {
-    Gathered cGathered = {cOpen.iCount, nullptr, nullptr, nullptr, nullptr};
-    if (!gather(iNumber, piWeight, piPrice, piDecision, cGathered, ruiMissingBytes) ||
-        !solveOpenItems(rcSettings, bSubsetSum, cGathered.iCount, cGathered.aiWeight.get(),
-                        cGathered.aiPrice.get(), iFree, cGathered.aiDecision.get(),
-                        ruiMissingBytes))
-    {
-      return false;
-    }
-    for (Int j = 0; j < cGathered.iCount; j++)
-    {
-      piDecision[cGathered.aiIndex[j]] = cGathered.aiDecision[j];
-    }
-  }
-  markWays(iNumber, piDecision, bSubsetSum ? KNAPSACK_BY_SUBSET_SUM : KNAPSACK_BY_TABLE, peWay);
-  return true;
+  return rcOpen.bOneRatio ? solveOpen(rcSolve, rcOpen, subsetSumOver) : STEP_DECLINED;
 }
 
-// The steps before the last: the rule of identical items, and where it
-// does not run the bounds, then the rule on what they leave. The bounds come
-// first when told to run always.
-bool fixBeforeTheTable(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
-                       const Int* piPrice, Int iCapacity, Int* piDecision, KnapsackWay* peWay,
-                       Int& riFree, Int& riFixed, size_t& ruiMissingBytes)
+StepOutcome solveByTable(KnapsackSolve& rcSolve, const OpenItems& rcOpen, KnapsackStepUse)
 {
-  bool bGrouped = false;
-  if (rcSettings.eReduction != STEP_ALWAYS &&
-      !groupsWherePaying(rcSettings, iNumber, piWeight, piPrice, riFree, piDecision, peWay,
-                         bGrouped, riFixed, ruiMissingBytes))
+  return solveOpen(rcSolve, rcOpen, tableOver);
+}
+
+// ----- the loop
+
+bool runs(const KnapsackStep& rcStep, KnapsackStepUse eUse, const KnapsackSolve& rcSolve,
+          const OpenItems& rcOpen)
+{
+  return eUse == STEP_ALWAYS || (eUse == STEP_WHEN_IT_PAYS && rcStep.pfPays(rcSolve, rcOpen));
+}
+
+// The ways of the items a step decided: those whose way still reads the
+// table's and that are no longer open.
+void markWays(Int iNumber, const Int* piDecision, KnapsackWay eWay, KnapsackWay* peWay)
+{
+  for (Int k = 0; k < iNumber; k++)
   {
-    return false;
+    peWay[k] = peWay[k] == KNAPSACK_BY_TABLE && piDecision[k] != KNAPSACK_OPEN ? eWay : peWay[k];
   }
-  if (bGrouped ||
-      !stepPays(rcSettings.eReduction, openItems(iNumber, piWeight, piPrice, iCapacity, piDecision),
-                iCapacity))
-  {
-    return true;
-  }
-  const Int iBounded =
-      reduceKnapsack(iNumber, piWeight, piPrice, iCapacity, piDecision, riFree, ruiMissingBytes);
-  if (iBounded < 0)
-  {
-    return false;
-  }
-  riFixed += iBounded;
-  decideWithoutTable(iNumber, piWeight, piPrice, iCapacity, true, piDecision, peWay);
-  return groupsWherePaying(rcSettings, iNumber, piWeight, piPrice, riFree, piDecision, peWay,
-                           bGrouped, riFixed, ruiMissingBytes);
+}
+
+double solveAndTraceSeconds(const KnapsackProfile* pcProfile)
+{
+  return pcProfile != nullptr ? pcProfile->dSolveSeconds + pcProfile->dTraceSeconds : 0;
 }
 
 bool solveInSteps(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
                   const Int* piPrice, Int iCapacity, Int* piDecision, KnapsackWay* peWay,
                   size_t& ruiMissingBytes)
 {
-  const auto cStart = std::chrono::steady_clock::now();
-  Int        iFree = iCapacity;
-  Int        iFixed = 0;
-  decideWithoutTable(iNumber, piWeight, piPrice, iCapacity, false, piDecision, peWay);
-  if (!fixBeforeTheTable(rcSettings, iNumber, piWeight, piPrice, iCapacity, piDecision, peWay,
-                         iFree, iFixed, ruiMissingBytes))
+  const auto    cStart = std::chrono::steady_clock::now();
+  const double  dLastSteps = solveAndTraceSeconds(rcSettings.pcProfile);
+  OpenItems     cOpen = openItems(iNumber, piWeight, piPrice, iCapacity, piDecision, peWay);
+  KnapsackSolve cSolve = {rcSettings, iNumber,         piWeight,     piPrice, iCapacity,
+                          piDecision, ruiMissingBytes, cOpen.iCount, {}};
+  bool          bStale = false; // cOpen is as the items were before the last step that decided
+  for (Int i = 0; i < KNAPSACK_STEPS; i++)
   {
-    return false;
+    const KnapsackStep&   rcStep = g_acKnapsackSteps[i];
+    const KnapsackStepUse eUse = rcSettings.aeUse[i];
+    if (eUse == STEP_NEVER)
+    {
+      continue;
+    }
+    if (bStale)
+    {
+      cOpen = summariseOpen(iNumber, piWeight, piPrice, iCapacity, piDecision);
+      bStale = false;
+    }
+    if (cOpen.iCount == 0)
+    {
+      break;
+    }
+    if (!runs(rcStep, eUse, cSolve, cOpen))
+    {
+      continue;
+    }
+    const StepOutcome eOutcome = rcStep.pfFix(cSolve, cOpen, eUse);
+    if (eOutcome == STEP_OUT_OF_MEMORY)
+    {
+      return false;
+    }
+    if (eOutcome == STEP_DECIDED || eOutcome == STEP_DECIDED_ALL)
+    {
+      cSolve.abDecided[rcStep.eWay] = true;
+      bStale = true;
+      if (peWay != nullptr)
+      {
+        markWays(iNumber, piDecision, rcStep.eWay, peWay);
+      }
+    }
+    if (eOutcome == STEP_DECIDED_ALL)
+    {
+      break;
+    }
   }
   if (rcSettings.pcProfile != nullptr)
   {
-    rcSettings.pcProfile->dReduceSeconds += secondsSince(cStart);
+    rcSettings.pcProfile->dReduceSeconds +=
+        secondsSince(cStart) - (solveAndTraceSeconds(rcSettings.pcProfile) - dLastSteps);
   }
-  return solveOpen(rcSettings, iNumber, piWeight, piPrice, iFree, iFixed, piDecision, peWay,
-                   ruiMissingBytes);
+  return true;
 }
 } // namespace
 
+const KnapsackStep g_acKnapsackSteps[KNAPSACK_STEPS] = {
+    {"identical items", KNAPSACK_BY_GROUP, tableIsLarge, fixByGroups},
+    {"bounds", KNAPSACK_BY_BOUND, boundsPay, fixByBounds},
+    {"identical items after the bounds", KNAPSACK_BY_GROUP, groupsPayAfterBounds, fixByGroups},
+    {"subset sum", KNAPSACK_BY_SUBSET_SUM, alwaysPays, solveBySubsetSum},
+    {"table", KNAPSACK_BY_TABLE, alwaysPays, solveByTable},
+};
+
 KnapsackSettings solveKnapsackSettings(double dCells)
 {
-  return {selectRowUpdate(dCells),
-          STEP_WHEN_IT_PAYS,
-          STEP_WHEN_IT_PAYS,
-          STEP_WHEN_IT_PAYS,
-          PAIR_SHARE,
-          KNAPSACK_BIT_BYTES,
-          KNAPSACK_KEPT_BYTES,
-          0,
-          nullptr};
+  KnapsackSettings cSettings = {
+      selectRowUpdate(dCells), {}, STEP_MIN_CELLS, PAIR_SHARE, KNAPSACK_BIT_BYTES,
+      KNAPSACK_KEPT_BYTES,     0,  nullptr};
+  std::fill(cSettings.aeUse, cSettings.aeUse + KNAPSACK_STEPS, STEP_WHEN_IT_PAYS);
+  return cSettings;
 }
 
 bool solveKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
@@ -353,47 +341,4 @@ bool solveKnapsackWithSettings(const KnapsackSettings& rcSettings, Int iNumber, 
     *puiMissingBytes = uiMissingBytes;
   }
   return bSolved;
-}
-
-bool solveKnapsackWithRowUpdate(RowUpdate pfUpdate, Int iNumber, const Int* piWeight,
-                                const Int* piPrice, Int iCapacity, Int* piDecision)
-{
-  // Every step wherever it applies, so that small instances take them too.
-  KnapsackSettings cSettings = solveKnapsackSettings(0);
-  cSettings.pfUpdate = pfUpdate;
-  cSettings.eReduction = STEP_ALWAYS;
-  cSettings.eGroups = STEP_ALWAYS;
-  return solveKnapsackWithSettings(cSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
-                                   nullptr);
-}
-
-namespace
-{
-// solveKnapsack's settings without any step before the table.
-KnapsackSettings tableAlone(Int iNumber, Int iCapacity)
-{
-  KnapsackSettings cSettings = solveKnapsackSettings(tableCells(iNumber, iCapacity));
-  cSettings.eReduction = STEP_NEVER;
-  cSettings.eGroups = STEP_NEVER;
-  cSettings.eSubsetSum = STEP_NEVER;
-  return cSettings;
-}
-} // namespace
-
-bool solveKnapsackWithin(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-                         Int* piDecision, size_t uiBitBytes)
-{
-  KnapsackSettings cSettings = tableAlone(iNumber, iCapacity);
-  cSettings.uiBitBytes = uiBitBytes;
-  return solveKnapsackWithSettings(cSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
-                                   nullptr);
-}
-
-bool solveKnapsackInBlocks(Int iNumber, const Int* piWeight, const Int* piPrice, Int iCapacity,
-                           Int* piDecision, Int iBlockItems)
-{
-  KnapsackSettings cSettings = tableAlone(iNumber, iCapacity);
-  cSettings.iBlockItems = iBlockItems;
-  return solveKnapsackWithSettings(cSettings, iNumber, piWeight, piPrice, iCapacity, piDecision,
-                                   nullptr);
 }

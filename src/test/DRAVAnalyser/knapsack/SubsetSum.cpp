@@ -35,8 +35,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "Reduction.h"
-#include "SolverTesting.h"
+#include "OpenItems.h"
+#include "SolverSettings.h"
 #include "WorkArray.h"
 
 namespace
@@ -343,11 +343,6 @@ Int highestBit(const BitRow& rcRow, long long llLow, long long llHigh)
   return static_cast<Int>(c);
 }
 
-double secondsSince(std::chrono::steady_clock::time_point cStart)
-{
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - cStart).count();
-}
-
 // The first pass, from state n down, keeping the row at the start of each
 // part but the first; then the trace-back from the best weight. The best
 // weight is at most the capacity (and all the weights): once the row at the
@@ -407,28 +402,6 @@ bool solveWhole(Work& rcWork, const Range& rcWhole, KnapsackProfile* pcProfile)
   return true;
 }
 } // namespace
-
-bool hasOneRatio(Int iNumber, const Int* piWeight, const Int* piPrice, const Int* piDecision)
-{
-  Int iFirst = -1;
-  for (Int k = 0; k < iNumber; k++)
-  {
-    if (piDecision[k] != KNAPSACK_OPEN)
-    {
-      continue;
-    }
-    if (iFirst < 0)
-    {
-      iFirst = k;
-    }
-    else if (static_cast<long long>(piPrice[k]) * piWeight[iFirst] !=
-             static_cast<long long>(piPrice[iFirst]) * piWeight[k])
-    {
-      return false;
-    }
-  }
-  return true;
-}
 
 bool solveSubsetSum(Int iNumber, const Int* piWeight, Int iCapacity, Int* piDecision,
                     size_t& ruiMissingBytes, KnapsackProfile* pcProfile)

@@ -7,10 +7,6 @@
 
 struct KnapsackProfile;
 
-// Whether every open item (piDecision KNAPSACK_OPEN) has the same price per
-// weight, compared by exact cross-multiplication; true when none is open.
-bool hasOneRatio(Int iNumber, const Int* piWeight, const Int* piPrice, const Int* piDecision);
-
 // Decides the open items (piDecision KNAPSACK_OPEN, each of weight 1 or
 // more and a price above 0) when they all have one price per weight; one
 // heavier than iCapacity is left out. The price of a set is then that ratio

@@ -24,7 +24,7 @@
 #include <sys/mman.h>
 #endif
 
-#include "Reduction.h"
+#include "OpenItems.h"
 #include "WorkArray.h"
 
 namespace
@@ -64,7 +64,7 @@ void adviseHugePages(void* pvBuffer, size_t uiBytes)
 #endif
 }
 
-// What every pass reads. Only the items with a row update (needsRow) count
+// What every pass reads. Only the items that need the table (needsRow) count
 // in the sums of weights below.
 struct Items
 {
@@ -76,7 +76,7 @@ struct Items
 
 bool needsRow(const Items& rcItems, Int k)
 {
-  return isRowItem(rcItems.piWeight[k], rcItems.piPrice[k], rcItems.iCapacity);
+  return needsTable(rcItems.piWeight[k], rcItems.piPrice[k], rcItems.iCapacity);
 }
 
 // The capacities at which the value row matters once items k .. n-1 are
@@ -214,7 +214,7 @@ void decideItems(const Items& rcItems, const Block& rcBlock, Int& riFree, Int* p
   long long llSpent = 0;
   for (Int k = rcBlock.iBegin; k < rcBlock.iEnd; k++)
   {
-    bool bTaken = rcItems.piWeight[k] == 0 && rcItems.piPrice[k] > 0;
+    bool bTaken = takenWithoutTable(rcItems.piWeight[k], rcItems.piPrice[k]);
     if (needsRow(rcItems, k))
     {
       const Reach cState = reachOf(rcItems, rcBlock, llSpent);
@@ -536,8 +536,7 @@ bool solveOverBlocks(const KnapsackSettings& rcSettings, const Items& rcItems, I
   if (rcSettings.pcProfile != nullptr)
   {
     rcSettings.pcProfile->dSolveSeconds += std::chrono::duration<double>(cTrace - cStart).count();
-    rcSettings.pcProfile->dTraceSeconds +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - cTrace).count();
+    rcSettings.pcProfile->dTraceSeconds += secondsSince(cTrace);
   }
   return true;
 }
@@ -556,7 +555,7 @@ bool solveTable(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWe
   {
     for (Int k = 0; k < iNumber; k++)
     {
-      piDecision[k] = piWeight[k] == 0 && piPrice[k] > 0 ? 1 : 0;
+      piDecision[k] = takenWithoutTable(piWeight[k], piPrice[k]) ? 1 : 0;
     }
     return true;
   }

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "SolverTesting.h"
+#include "SolverSettings.h"
 
 // The knapsack by its table over all the items given, in their order, with
 // the tie rule of solveKnapsack: items of price 0 or heavier than the
