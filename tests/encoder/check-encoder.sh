@@ -25,7 +25,8 @@
 #       the sweep per ratio, every layer decoded.
 #   check-encoder.sh refusals   ...
 #       Each fault its one message naming the value, status 1, nothing on standard output, and
-#       no output left behind (an earlier output unchanged).
+#       no output left behind (an earlier output unchanged); SIGTERM in the middle of an encode
+#       leaves nothing of it either.
 #
 # Exits 77 (skipped), saying why, where DRAVEncodeVP9 was not built (no libvpx), or ffmpeg,
 # vpxdec or python3 is missing.
@@ -345,6 +346,29 @@ an unknown option|--size 352x288 --frames 20 --layers 2 --q 44,40 --ilp on --thr
 an option without its value|--size 352x288 --frames 20 --layers 2 --q 44,40 --ilp on cif.yuv -o|-o needs a value
 an output folder that does not exist|--size 352x288 --frames 20 --layers 2 --q 44,40 --ilp on -o nowhere/out cif.yuv|output "nowhere/out.ivf": cannot create a new file in "nowhere": No such file or directory
 EOF
+  # SIGTERM while the encoder waits for its second frame, its new files made: they go, and the
+  # signal ends the run.
+  rm -rf case
+  mkdir case
+  mkfifo case/clip.yuv
+  echo "earlier stream" >case/out.ivf
+  (head -c 152064 cif.yuv && sleep 10) >case/clip.yuv &
+  feeder=$!
+  "$encoder" $cif --ilp on -o case/out case/clip.yuv >stdout 2>stderr &
+  pid=$!
+  sleep 1
+  kill -TERM "$pid"
+  status=0
+  wait "$pid" || status=$?
+  kill "$feeder" 2>/dev/null || true
+  left=$(cd case && ls -A | tr '\n' ' ')
+  if [ "$status" -ne 143 ]; then
+    fail "SIGTERM during the encode: status $status, not 143 (ended by the signal)"
+  elif [ "$left" != "clip.yuv out.ivf " ] || [ "$(cat case/out.ivf)" != "earlier stream" ]; then
+    fail "SIGTERM during the encode left: $left"
+  else
+    ok "SIGTERM during the encode removes the new files and keeps the earlier output"
+  fi
   ;;
 *)
   fail "unknown mode $mode"
