@@ -11,7 +11,7 @@ void ParametersProbe::set(UInt uiFrameNum, UInt uiInFps,
   m_uiLayerNum = static_cast<UInt>(acLayers.size());
   m_uiFrameNum = uiFrameNum;
   m_uiInFps = uiInFps;
-  m_pcLayerParameters = new LayerParameters[m_uiLayerNum];
+  m_pcLayerParameters = new (std::nothrow) LayerParameters[m_uiLayerNum];
   std::copy(acLayers.begin(), acLayers.end(), m_pcLayerParameters);
 }
 

@@ -118,23 +118,41 @@ RunResult runProgram(const std::string& strProgram, const std::vector<std::strin
   cResult.strErr = rcFolder.read(".stderr");
   return cResult;
 }
-std::string addressSpaceLimitUnusable(unsigned long long ullBytes)
+namespace
+{
+// Why a limit of iResource (strLimit, "the address-space limit") lowered to
+// ullBytes tells nothing here: "" where it does. strMemory names what a
+// sanitizer or an emulator needs more of than the program.
+std::string lowLimitUnusable(int iResource, const std::string& strLimit,
+                             [[maybe_unused]] const std::string& strMemory,
+                             unsigned long long                  ullBytes)
 {
   struct rlimit cLimit;
-  if (getrlimit(RLIMIT_AS, &cLimit) != 0 ||
+  if (getrlimit(iResource, &cLimit) != 0 ||
       (cLimit.rlim_max != RLIM_INFINITY && cLimit.rlim_max < ullBytes))
   {
-    return "the address-space limit cannot be set to " + std::to_string(ullBytes) + " bytes here";
+    return strLimit + " cannot be set to " + std::to_string(ullBytes) + " bytes here";
   }
 #if defined(__SANITIZE_ADDRESS__)
-  return "the address sanitizer reserves more address space than any lowered limit allows";
+  return "the address sanitizer reserves more " + strMemory + " than any lowered limit allows";
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-  return "the address sanitizer reserves more address space than any lowered limit allows";
+  return "the address sanitizer reserves more " + strMemory + " than any lowered limit allows";
 #endif
 #endif
 #ifdef DRAV_TEST_EMULATOR
-  return "the emulator needs more address space than the program";
+  return "the emulator needs more " + strMemory + " than the program";
 #endif
   return "";
+}
+} // namespace
+
+std::string addressSpaceLimitUnusable(unsigned long long ullBytes)
+{
+  return lowLimitUnusable(RLIMIT_AS, "the address-space limit", "address space", ullBytes);
+}
+
+std::string dataLimitUnusable(unsigned long long ullBytes)
+{
+  return lowLimitUnusable(RLIMIT_DATA, "the data limit", "memory", ullBytes);
 }

@@ -61,4 +61,7 @@ RunHooks standardOutputAppendedTo(const std::string& strPath);
 // emulator needs far more address space than the program itself.
 std::string addressSpaceLimitUnusable(unsigned long long ullBytes);
 
+// The same for a data limit (RLIMIT_DATA, as ulimit -d sets it) of ullBytes.
+std::string dataLimitUnusable(unsigned long long ullBytes);
+
 #endif

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Checks.h"
+#include "Diagnostics.h"
 
 DRAVAnalyser::DRAVAnalyser()
     : m_pcDRAVParameters(nullptr), m_aaaiFrameBits(nullptr), m_aaiDRAVDecision(nullptr),
@@ -13,6 +14,10 @@ DRAVAnalyser::DRAVAnalyser()
 ErrVal DRAVAnalyser::create(DRAVAnalyser*& rpcDRAVAnalyser)
 {
   rpcDRAVAnalyser = new (std::nothrow) DRAVAnalyser;
+  if (rpcDRAVAnalyser == nullptr)
+  {
+    reportOutOfMemory("the analyser", sizeof(DRAVAnalyser));
+  }
   CHECK_TRUE(rpcDRAVAnalyser != nullptr);
   return Err::m_nOK;
 }

@@ -7,6 +7,7 @@
 #include "Err.h"
 #include "Fault.h"
 #include "Limits.h"
+#include "PlainMemory.h"
 #include "Types.h"
 #include "decision/LayerDecision.h"
 
@@ -16,7 +17,7 @@ struct BitCountFile;
 using BitPair = Int[2];
 
 // Decides, layer by layer, which pictures drop inter-layer prediction.
-class DRAVAnalyser
+class DRAVAnalyser : public PlainMemory
 {
 public:
   // ----- lifetime: objects come only from create and end in destroy

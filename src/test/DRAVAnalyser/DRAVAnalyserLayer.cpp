@@ -54,7 +54,7 @@ ErrVal DRAVAnalyser::decideLayer(int iLayer, LayerDecision& rcDecision)
   RETURN_IF_FALSE(iLayer != 0);
   RETURN_IF_NOT_OK(xWeighPictures(iLayer, rcDecision));
   rcDecision.m_aeWay.reset(
-      newZeroedTable<KnapsackWay>(rcDecision.m_iCandidates, "the knapsack's ways", iLayer));
+      allocZeroedTable<KnapsackWay>(rcDecision.m_iCandidates, "the knapsack's ways", iLayer));
   CHECK_TRUE(rcDecision.m_aeWay != nullptr);
   RETURN_IF_NOT_OK(xChooseCandidates(iLayer, rcDecision));
   return xSumLayer(iLayer, rcDecision.m_iBitsWithMA, rcDecision.m_iBitsWithoutMA);

@@ -3,12 +3,12 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "Checks.h"
 #include "DRAVAnalyser.h"
 #include "Diagnostics.h"
+#include "TableAllocation.h"
 #include "files/FileReplacement.h"
 
 namespace
@@ -55,11 +55,7 @@ ErrVal DRAVAnalyser::xDumpLayer(int iLayer)
 
   // Sized from the lines it will hold: up to 2^24 of them, 9 bytes at most each.
   const size_t uiSize = listSize(pucDecision, uiFrameNum, iLowStep);
-  Char*        pcText = new (std::nothrow) Char[uiSize];
-  if (pcText == nullptr)
-  {
-    reportOutOfMemory(("the decision list of layer " + std::to_string(iLayer)).c_str(), uiSize);
-  }
+  Char*        pcText = allocZeroedTable<Char>(uiSize, "the decision list", iLayer);
   CHECK_TRUE(pcText != nullptr);
   Char* const pcLimit = pcText + uiSize;
   Char*       pcEnd = pcText;
@@ -71,7 +67,7 @@ ErrVal DRAVAnalyser::xDumpLayer(int iLayer)
   const std::string& rstrList = m_pcDRAVParameters->getLayerParameter(iLayer)->m_strOutputFile;
   WriteFailure       cFailure{"", 0};
   const bool         bWritten = writeWholeFile(rstrList, pcText, uiSize, cFailure);
-  delete[] pcText;
+  freeTable(pcText);
   if (!bWritten)
   {
     printf("\nCan't open output files\n");

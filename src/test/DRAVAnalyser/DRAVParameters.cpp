@@ -163,6 +163,10 @@ DRAVParameters::~DRAVParameters()
 ErrVal DRAVParameters::create(DRAVParameters*& rpcDRAVParameters)
 {
   rpcDRAVParameters = new (std::nothrow) DRAVParameters;
+  if (rpcDRAVParameters == nullptr)
+  {
+    reportOutOfMemory("the parameter set", sizeof(DRAVParameters));
+  }
   CHECK_TRUE(rpcDRAVParameters != nullptr);
   return Err::m_nOK;
 }

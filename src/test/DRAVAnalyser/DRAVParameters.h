@@ -6,6 +6,7 @@
 
 #include "Err.h"
 #include "Fault.h"
+#include "PlainMemory.h"
 #include "Types.h"
 
 // Where a value of the configuration file stands: messages name its line.
@@ -36,7 +37,7 @@ enum LayerValue
 };
 
 // Settings of one layer, read from its block of the configuration file.
-struct LayerParameters
+struct LayerParameters : PlainMemory
 {
   UInt        m_uiFps;                        ///< frame rate in pictures per second
   float       m_fTolerableRatio;              ///< multiple of the anchor bits the layer may reach
@@ -49,7 +50,7 @@ struct LayerParameters
 typedef LayerParameters* PLAYERPARAMETERS;
 
 // Every setting of a run: the command line and the configuration file.
-class DRAVParameters
+class DRAVParameters : public PlainMemory
 {
 public:
   // ----- lifetime: objects come only from create and end in destroy

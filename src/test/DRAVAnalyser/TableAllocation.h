@@ -26,18 +26,6 @@ inline void reportTableOutOfMemory(const char* pcWhat, int iLayer, unsigned long
   reportOutOfMemory(acWhat, ullBytes);
 }
 
-// An array of uiCount zeros, or null after saying which table could not be
-// had; the caller's check then fails. For work arrays of one call.
-template <typename T> T* newZeroedTable(size_t uiCount, const char* pcWhat, int iLayer = -1)
-{
-  T* pTable = new (std::nothrow) T[uiCount]();
-  if (pTable == nullptr)
-  {
-    reportTableOutOfMemory(pcWhat, iLayer, static_cast<unsigned long long>(uiCount) * sizeof(T));
-  }
-  return pTable;
-}
-
 // uiCount zeroed items of uiSize bytes, or null; released with freeTable.
 // A table of a mebibyte or more gets a mapping of its own in whole 2 MiB
 // pages and asks the system for huge pages: a table of a frame count of

@@ -46,9 +46,9 @@ struct LayerDecision
   ZeroedTable<Int> m_aiChosen; ///< the knapsack's answer per candidate, 1: drops
   /// How the knapsack decided each candidate; only where the caller allocates
   /// it before the knapsack runs (the companion), and set only when it ran.
-  std::unique_ptr<KnapsackWay[]> m_aeWay;
-  Int                            m_iBitsWithMA = 0;    ///< the report's sums
-  Int                            m_iBitsWithoutMA = 0; ///< the same
+  ZeroedTable<KnapsackWay> m_aeWay;
+  Int                      m_iBitsWithMA = 0;    ///< the report's sums
+  Int                      m_iBitsWithoutMA = 0; ///< the same
 
   /// Why a picture of this class ends as it does; iCandidate is its place
   /// among the candidates, where it is one.

@@ -1,6 +1,7 @@
 #include "BitCountReader.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <unistd.h>
@@ -37,6 +38,10 @@ BitCountReader::BitCountReader()
 ErrVal BitCountReader::create(BitCountReader*& rpcReader)
 {
   rpcReader = new (std::nothrow) BitCountReader;
+  if (rpcReader == nullptr)
+  {
+    reportOutOfMemory("the reader of a bit count file", sizeof(BitCountReader));
+  }
   CHECK_TRUE(rpcReader != nullptr);
   return Err::m_nOK;
 }
@@ -45,7 +50,7 @@ ErrVal BitCountReader::init(int iFd, size_t uiBufferSize)
 {
   CHECK_TRUE(uiBufferSize > 0);
   // The NUL after the bytes.
-  m_pucBuffer = new (std::nothrow) unsigned char[uiBufferSize + END_ROOM];
+  m_pucBuffer = static_cast<unsigned char*>(std::malloc(uiBufferSize + END_ROOM));
   if (m_pucBuffer == nullptr)
   {
     reportOutOfMemory("the read buffer of a bit count file", uiBufferSize + END_ROOM);
@@ -59,7 +64,7 @@ ErrVal BitCountReader::init(int iFd, size_t uiBufferSize)
 
 ErrVal BitCountReader::destroy()
 {
-  delete[] m_pucBuffer;
+  std::free(m_pucBuffer);
   m_pucBuffer = nullptr;
   delete this;
   return Err::m_nOK;

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "Err.h"
+#include "PlainMemory.h"
 #include "TextExcerpt.h"
 #include "Types.h"
 
@@ -17,7 +18,7 @@
 // (its line, its first bytes) is worked out only when it fails, from the
 // buffer and what was kept of the buffers before. Most values are read
 // inline; the rest, and every failure, by xReadValue.
-class BitCountReader
+class BitCountReader : public PlainMemory
 {
 public:
   enum Result

@@ -89,8 +89,8 @@ void installHandlers()
     {
       continue;
     }
-    const bool bIgnored = (g_acSaved[iSignal].sa_flags & SA_SIGINFO) == 0 &&
-                          g_acSaved[iSignal].sa_handler == SIG_IGN;
+    const bool bIgnored =
+        (g_acSaved[iSignal].sa_flags & SA_SIGINFO) == 0 && g_acSaved[iSignal].sa_handler == SIG_IGN;
     g_abHandled[iSignal] = !bIgnored && sigaction(iSignal, &cAction, nullptr) == 0;
   }
 }

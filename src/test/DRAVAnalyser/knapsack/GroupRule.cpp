@@ -210,10 +210,9 @@ double tablePassUpdates(Int iCapacity, const Group* pcGroup, Int iGroups, long l
 bool findRanges(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups, bool bAlways,
                 bool& rbFound, size_t& ruiMissingBytes)
 {
-  const Int                    iLevels = levelsFor(iGroups);
-  const size_t                 uiEnd = static_cast<size_t>(iCapacity) / 8 * 8 + 8;
-  std::unique_ptr<long long[]> allBefore(
-      allocateWorkArray<long long>(iGroups + 1, ruiMissingBytes));
+  const Int            iLevels = levelsFor(iGroups);
+  const size_t         uiEnd = static_cast<size_t>(iCapacity) / 8 * 8 + 8;
+  WorkArray<long long> allBefore(allocateWorkArray<long long>(iGroups + 1, ruiMissingBytes));
   if (!allBefore)
   {
     return false;
@@ -231,8 +230,8 @@ bool findRanges(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups, 
   {
     return true;
   }
-  std::unique_ptr<Int[]>  aiCells(allocateWorkArray<Int>(uiEnd * iLevels, ruiMissingBytes));
-  std::unique_ptr<Int*[]> apiRow(allocateWorkArray<Int*>(iLevels, ruiMissingBytes));
+  WorkArray<Int>  aiCells(allocateWorkArray<Int>(uiEnd * iLevels, ruiMissingBytes));
+  WorkArray<Int*> apiRow(allocateWorkArray<Int*>(iLevels, ruiMissingBytes));
   if (!aiCells || !apiRow)
   {
     return false;
@@ -375,11 +374,10 @@ void boundCopies(const Ranking& rcRanking, Int g, long long llLower, Group& rcGr
 
 bool boundAllCopies(Group* pcGroup, Int iGroups, Int iCapacity, size_t& ruiMissingBytes)
 {
-  std::unique_ptr<Int[]>       aiRanked(allocateWorkArray<Int>(iGroups, ruiMissingBytes));
-  std::unique_ptr<Int[]>       aiPlace(allocateWorkArray<Int>(iGroups, ruiMissingBytes));
-  std::unique_ptr<long long[]> allWeight(
-      allocateWorkArray<long long>(iGroups + 1, ruiMissingBytes));
-  std::unique_ptr<long long[]> allPrice(allocateWorkArray<long long>(iGroups + 1, ruiMissingBytes));
+  WorkArray<Int>       aiRanked(allocateWorkArray<Int>(iGroups, ruiMissingBytes));
+  WorkArray<Int>       aiPlace(allocateWorkArray<Int>(iGroups, ruiMissingBytes));
+  WorkArray<long long> allWeight(allocateWorkArray<long long>(iGroups + 1, ruiMissingBytes));
+  WorkArray<long long> allPrice(allocateWorkArray<long long>(iGroups + 1, ruiMissingBytes));
   if (!aiRanked || !aiPlace || !allWeight || !allPrice)
   {
     return false;
@@ -430,8 +428,8 @@ bool hasOneRatio(const Group* pcGroup, Int iGroups)
 bool rangeMiddles(RowUpdate pfUpdate, Int iCapacity, Group* pcGroup, Int iGroups, bool bAlways,
                   size_t& ruiMissingBytes)
 {
-  std::unique_ptr<Group[]> acMiddle(allocateWorkArray<Group>(iGroups, ruiMissingBytes));
-  std::unique_ptr<Int[]>   aiOf(allocateWorkArray<Int>(iGroups, ruiMissingBytes));
+  WorkArray<Group> acMiddle(allocateWorkArray<Group>(iGroups, ruiMissingBytes));
+  WorkArray<Int>   aiOf(allocateWorkArray<Int>(iGroups, ruiMissingBytes));
   if (!acMiddle || !aiOf)
   {
     return false;
@@ -479,7 +477,7 @@ StepOutcome fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, cons
     return STEP_OUT_OF_MEMORY;
   }
   // Each open item's group, so that the second pass looks up no pair.
-  std::unique_ptr<Int[]> aiGroupOf(allocateWorkArray<Int>(iNumber, ruiMissingBytes));
+  WorkArray<Int> aiGroupOf(allocateWorkArray<Int>(iNumber, ruiMissingBytes));
   if (!aiGroupOf)
   {
     return STEP_OUT_OF_MEMORY;
@@ -496,8 +494,8 @@ StepOutcome fixGroups(RowUpdate pfUpdate, Int iNumber, const Int* piWeight, cons
       return STEP_DECLINED;
     }
   }
-  const Int                iGroups = cPairs.groups();
-  std::unique_ptr<Group[]> acGroup(allocateWorkArray<Group>(iGroups, ruiMissingBytes));
+  const Int        iGroups = cPairs.groups();
+  WorkArray<Group> acGroup(allocateWorkArray<Group>(iGroups, ruiMissingBytes));
   if (!acGroup)
   {
     return STEP_OUT_OF_MEMORY;

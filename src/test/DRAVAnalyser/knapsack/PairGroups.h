@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Types.h"
+#include "WorkArray.h"
 
 // The items of one (weight, price) pair: a group of identical items.
 struct PairGroup
@@ -39,11 +40,11 @@ protected:
   size_t xSlot(Int iWeight,
                Int iPrice) const; ///< the slot of the pair, or the empty one it would take
 
-  std::unique_ptr<Int[]>       m_aiSlot;  ///< per slot, its group number + 1; 0 where empty
-  std::unique_ptr<PairGroup[]> m_acGroup; ///< per group number
-  size_t                       m_uiSlotMask = 0;
-  Int                          m_iGroups = 0;
-  Int                          m_iMaxGroups = 0;
+  WorkArray<Int>       m_aiSlot;  ///< per slot, its group number + 1; 0 where empty
+  WorkArray<PairGroup> m_acGroup; ///< per group number
+  size_t               m_uiSlotMask = 0;
+  Int                  m_iGroups = 0;
+  Int                  m_iMaxGroups = 0;
 };
 
 #endif

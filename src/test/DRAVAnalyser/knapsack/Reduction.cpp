@@ -240,9 +240,9 @@ StepOutcome reduceKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice,
   }
   const size_t uiPrefix =
       std::min<size_t>(static_cast<size_t>(iBounded), 2 * static_cast<size_t>(iFree) + 1) + 1;
-  std::unique_ptr<OpenItem[]>  acOrder(allocateWorkArray<OpenItem>(iBounded, ruiMissingBytes));
-  std::unique_ptr<long long[]> allWeight(allocateWorkArray<long long>(uiPrefix, ruiMissingBytes));
-  std::unique_ptr<long long[]> allPrice(allocateWorkArray<long long>(uiPrefix, ruiMissingBytes));
+  WorkArray<OpenItem>  acOrder(allocateWorkArray<OpenItem>(iBounded, ruiMissingBytes));
+  WorkArray<long long> allWeight(allocateWorkArray<long long>(uiPrefix, ruiMissingBytes));
+  WorkArray<long long> allPrice(allocateWorkArray<long long>(uiPrefix, ruiMissingBytes));
   if (!acOrder || !allWeight || !allPrice)
   {
     return STEP_OUT_OF_MEMORY;

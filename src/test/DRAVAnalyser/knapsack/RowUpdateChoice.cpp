@@ -8,9 +8,9 @@
 // the large solves, where the time spent timing pays off.
 #include <chrono>
 #include <memory>
-#include <new>
 
 #include "RowUpdate.h"
+#include "WorkArray.h"
 
 namespace
 {
@@ -51,7 +51,8 @@ double bestSecondsOfSweep(RowUpdate pfUpdate, Int* piRow)
 // to time them on cannot be had.
 Int fastestVectorised(Int iLast)
 {
-  std::unique_ptr<Int[]> aiRow(new (std::nothrow) Int[TIMED_CELLS]);
+  size_t         uiMissingBytes = 0;
+  WorkArray<Int> aiRow(allocateWorkArray<Int>(TIMED_CELLS, uiMissingBytes));
   if (!aiRow)
   {
     return iLast;

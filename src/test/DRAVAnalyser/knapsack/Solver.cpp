@@ -154,11 +154,11 @@ bool tableOver(const KnapsackSolve& rcSolve, Int iNumber, const Int* piWeight, c
 // The open items gathered in their order, each still open in aiDecision.
 struct Gathered
 {
-  Int                    iCount;
-  std::unique_ptr<Int[]> aiIndex;
-  std::unique_ptr<Int[]> aiWeight;
-  std::unique_ptr<Int[]> aiPrice;
-  std::unique_ptr<Int[]> aiDecision;
+  Int            iCount;
+  WorkArray<Int> aiIndex;
+  WorkArray<Int> aiWeight;
+  WorkArray<Int> aiPrice;
+  WorkArray<Int> aiDecision;
 };
 
 bool gather(const KnapsackSolve& rcSolve, Gathered& rcOpen)

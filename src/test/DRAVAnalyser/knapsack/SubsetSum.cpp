@@ -79,9 +79,9 @@ struct Range
 // below the first word, which is the truth below capacity 0.
 struct BitRow
 {
-  std::unique_ptr<Word[]> auiWords;
-  size_t                  uiFirst;
-  size_t                  uiLast;
+  WorkArray<Word> auiWords;
+  size_t          uiFirst;
+  size_t          uiLast;
 };
 
 size_t wordOf(long long llCapacity)
@@ -429,9 +429,9 @@ bool solveSubsetSum(Int iNumber, const Int* piWeight, Int iCapacity, Int* piDeci
     return true;
   }
   // The weights of a range, counted by weight.
-  const size_t            uiWeights = static_cast<size_t>(iHeaviest) + 1;
-  std::unique_ptr<UInt[]> auiCount(allocateWorkArray<UInt>(uiWeights, ruiMissingBytes));
-  std::unique_ptr<Int[]>  aiDistinct(
+  const size_t    uiWeights = static_cast<size_t>(iHeaviest) + 1;
+  WorkArray<UInt> auiCount(allocateWorkArray<UInt>(uiWeights, ruiMissingBytes));
+  WorkArray<Int>  aiDistinct(
        allocateWorkArray<Int>(std::min<size_t>(uiWeights, cWhole.iOpen), ruiMissingBytes));
   if (!auiCount || !aiDistinct)
   {

@@ -496,8 +496,8 @@ void traceBack(const Table& rcTable, Int* piDecision)
 bool solveOverBlocks(const KnapsackSettings& rcSettings, const Items& rcItems, Int iNumber,
                      Int* piDecision, size_t& ruiMissingBytes)
 {
-  const Int               iBlocks = splitIntoBlocks(rcSettings, rcItems, iNumber, nullptr);
-  std::unique_ptr<Span[]> acSpans(allocateWorkArray<Span>(iBlocks + 1, ruiMissingBytes));
+  const Int       iBlocks = splitIntoBlocks(rcSettings, rcItems, iNumber, nullptr);
+  WorkArray<Span> acSpans(allocateWorkArray<Span>(iBlocks + 1, ruiMissingBytes));
   if (!acSpans)
   {
     return false;
@@ -506,17 +506,15 @@ bool solveOverBlocks(const KnapsackSettings& rcSettings, const Items& rcItems, I
   Layout cLayout = {acSpans.get(), iBlocks, 0, 0, 0, 0, 0};
   layOut(rcSettings, rcItems, cLayout);
 
-  const size_t           uiRowCells = static_cast<size_t>(rcItems.iCapacity) / 8 * 8 + 8;
-  std::unique_ptr<Int[]> aiRowCells(
-      allocateWorkArray<Int>(uiRowCells + ROW_ALIGN_CELLS, ruiMissingBytes));
-  std::unique_ptr<Kept[]> acSectionKept(
-      allocateWorkArray<Kept>(cLayout.iSections, ruiMissingBytes));
-  std::unique_ptr<Kept[]> acBlockKept(allocateWorkArray<Kept>(iBlocks, ruiMissingBytes));
-  std::unique_ptr<Int[]>  aiSectionRows(
+  const size_t    uiRowCells = static_cast<size_t>(rcItems.iCapacity) / 8 * 8 + 8;
+  WorkArray<Int>  aiRowCells(allocateWorkArray<Int>(uiRowCells + ROW_ALIGN_CELLS, ruiMissingBytes));
+  WorkArray<Kept> acSectionKept(allocateWorkArray<Kept>(cLayout.iSections, ruiMissingBytes));
+  WorkArray<Kept> acBlockKept(allocateWorkArray<Kept>(iBlocks, ruiMissingBytes));
+  WorkArray<Int>  aiSectionRows(
        allocateWorkArray<Int>(std::max<size_t>(cLayout.uiSectionRowCells, 1), ruiMissingBytes));
-  std::unique_ptr<Int[]> aiBlockRows(
+  WorkArray<Int> aiBlockRows(
       allocateWorkArray<Int>(std::max<size_t>(cLayout.uiBlockRowCells, 1), ruiMissingBytes));
-  std::unique_ptr<UChar[]> aucBits(
+  WorkArray<UChar> aucBits(
       allocateWorkArray<UChar>(std::max<size_t>(cLayout.uiBitBytes, 1), ruiMissingBytes));
   if (!aiRowCells || !acSectionKept || !acBlockKept || !aiSectionRows || !aiBlockRows || !aucBits)
   {
