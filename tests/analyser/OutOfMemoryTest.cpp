@@ -144,6 +144,11 @@ TEST(OutOfMemory, EveryDataLimitEndsWithTheLineThatSaysSo)
 // program that loads libraries (not a static one).
 TEST(OutOfMemory, EveryAllocationThatFailsEndsWithTheLineThatSaysSo)
 {
+  const std::string strUnusable = preloadUnusable();
+  if (!strUnusable.empty())
+  {
+    GTEST_SKIP() << strUnusable;
+  }
   TempFolder        cFolder;
   const std::string strReport = copyExample(cFolder);
   auto              fRun = [&](const char* pcVariable, long lAllocation)

@@ -156,3 +156,12 @@ std::string dataLimitUnusable(unsigned long long ullBytes)
 {
   return lowLimitUnusable(RLIMIT_DATA, "the data limit", "memory", ullBytes);
 }
+
+std::string preloadUnusable()
+{
+#ifdef DRAV_TEST_EMULATOR
+  return "the emulator would try to load the preloaded library for itself";
+#else
+  return "";
+#endif
+}

@@ -64,4 +64,8 @@ std::string addressSpaceLimitUnusable(unsigned long long ullBytes);
 // The same for a data limit (RLIMIT_DATA, as ulimit -d sets it) of ullBytes.
 std::string dataLimitUnusable(unsigned long long ullBytes);
 
+// Why a library cannot be preloaded (LD_PRELOAD) into a started program
+// alone here ("" where it can): an emulator would try to load it too.
+std::string preloadUnusable();
+
 #endif
