@@ -20,11 +20,13 @@
 // lists hold the first LINES frame indices of the pictures that drop on
 // their own or are candidates, so their lengths are about the analyser's,
 // not their bytes. No fault is survived: a message and status 1.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -94,60 +96,62 @@ std::vector<Layer> readConfig(const char* pcName, unsigned& ruiFrames, unsigned&
 }
 
 // The first uiCount integers of the file (zeros past its end), parsed byte
-// by byte.
-std::vector<int> readValues(const std::string& strName, size_t uiCount)
+// by byte: a NUL after each buffer's bytes ends the scan of digits, so the
+// loop tests for the buffer's end once a value, not once a byte.
+std::unique_ptr<int[]> readValues(const std::string& strName, size_t uiCount)
 {
   const int iFd = open(strName.c_str(), O_RDONLY);
   if (iFd < 0)
   {
     fail(strName + ": cannot open");
   }
-  std::vector<int>           aiValues(uiCount);
-  std::vector<unsigned char> aucBuffer(READ_BYTES);
-  int*                       piOut = aiValues.data();
-  int* const                 piEnd = piOut + uiCount;
-  unsigned                   uiValue = 0;
-  bool                       bInValue = false;
-  bool                       bNegative = false;
+  std::unique_ptr<int[]>           aiValues(new int[uiCount]);
+  std::unique_ptr<unsigned char[]> aucBuffer(new unsigned char[READ_BYTES + 1]);
+  int*                             piOut = aiValues.get();
+  int* const                       piEnd = piOut + uiCount;
+  const unsigned char*             puc = aucBuffer.get();
+  const unsigned char*             pucEnd = puc;
+  unsigned                         uiValue = 0;
+  bool                             bInValue = false;
+  bool                             bNegative = false;
   while (piOut < piEnd)
   {
-    const ssize_t iRead = read(iFd, aucBuffer.data(), READ_BYTES);
-    if (iRead < 0)
+    if (puc == pucEnd)
     {
-      fail(strName + ": cannot read");
+      const ssize_t iRead = read(iFd, aucBuffer.get(), READ_BYTES);
+      if (iRead < 0)
+      {
+        fail(strName + ": cannot read");
+      }
+      if (iRead == 0)
+      {
+        break;
+      }
+      puc = aucBuffer.get();
+      pucEnd = puc + iRead;
+      aucBuffer[static_cast<size_t>(iRead)] = 0;
     }
-    if (iRead == 0)
+    if (!bInValue && static_cast<unsigned>(*puc - '0') >= 10)
     {
-      break;
+      bNegative = *puc++ == '-';
+      continue;
     }
-    for (const unsigned char *puc = aucBuffer.data(), *pucEnd = puc + iRead; puc < pucEnd; puc++)
+    for (unsigned uiDigit = *puc - 0u - '0'; uiDigit < 10; uiDigit = *++puc - 0u - '0')
     {
-      const unsigned uiDigit = static_cast<unsigned>(*puc) - '0';
-      if (uiDigit < 10)
-      {
-        uiValue = 10 * uiValue + uiDigit;
-        bInValue = true;
-      }
-      else if (bInValue)
-      {
-        *piOut++ = bNegative ? -static_cast<int>(uiValue) : static_cast<int>(uiValue);
-        uiValue = 0;
-        bInValue = bNegative = false;
-        if (piOut == piEnd)
-        {
-          break;
-        }
-      }
-      else
-      {
-        bNegative = *puc == '-';
-      }
+      uiValue = 10 * uiValue + uiDigit;
+    }
+    bInValue = puc == pucEnd; // the value may go on in the next buffer
+    if (!bInValue)
+    {
+      *piOut++ = bNegative ? -static_cast<int>(uiValue) : static_cast<int>(uiValue);
+      uiValue = 0;
     }
   }
   if (bInValue && piOut < piEnd)
   {
     *piOut++ = bNegative ? -static_cast<int>(uiValue) : static_cast<int>(uiValue);
   }
+  std::fill(piOut, piEnd, 0);
   close(iFd);
   return aiValues;
 }
@@ -194,10 +198,10 @@ int main(int argc, char** argv)
   }
 
   // Every distinct file once; the anchor bits summed per layer as read.
-  std::vector<std::string>      astrRead;
-  std::vector<std::vector<int>> aaiValues;
-  std::vector<long long>        allAnchor(acLayers.size());
-  long long                     llAnchor = 0;
+  std::vector<std::string>            astrRead;
+  std::vector<std::unique_ptr<int[]>> aaiValues;
+  std::vector<long long>              allAnchor(acLayers.size());
+  long long                           llAnchor = 0;
   for (size_t uiLayer = 0; uiLayer < acLayers.size(); uiLayer++)
   {
     Layer&       rcLayer = acLayers[uiLayer];
@@ -220,9 +224,9 @@ int main(int argc, char** argv)
     }
     rcLayer.iWith = aiFile[0];
     rcLayer.iWithout = aiFile[1];
-    for (const int iBits : aaiValues[aiFile[0]])
+    for (size_t ui = 0; ui < uiPictures; ui++)
     {
-      llAnchor += iBits;
+      llAnchor += aaiValues[aiFile[0]][ui];
     }
     allAnchor[uiLayer] = llAnchor;
   }
@@ -231,10 +235,10 @@ int main(int argc, char** argv)
   {
     const Layer&   rcLayer = acLayers[uiLayer];
     const Layer&   rcLower = acLayers[uiLayer - 1];
-    const int*     piWith = aaiValues[rcLayer.iWith].data();
-    const int*     piWithout = aaiValues[rcLayer.iWithout].data();
-    const int*     piLowerWith = aaiValues[rcLower.iWith].data();
-    const int*     piLowerWithout = aaiValues[rcLower.iWithout].data();
+    const int*     piWith = aaiValues[rcLayer.iWith].get();
+    const int*     piWithout = aaiValues[rcLayer.iWithout].get();
+    const int*     piLowerWith = aaiValues[rcLower.iWith].get();
+    const int*     piLowerWithout = aaiValues[rcLower.iWithout].get();
     const unsigned uiHighStep = uiInFps / rcLayer.uiFps;
     const unsigned uiLowStep = uiInFps / rcLower.uiFps;
     // The budget as the release build rounds it.

@@ -1,17 +1,17 @@
 // The analyser's run phase by phase, for the benchmark: reading the bit
 // count files, then per layer the walk over its pictures, the knapsack's
 // reduction (bounds and identical items), its forward pass and trace-back,
-// the rest of the decision (report, carrying forward), and writing the
-// layer's list; and how the knapsack decided its candidates.
+// the rest of the decision (the one pass of the report's sums and carrying
+// forward, and the report), and writing the layer's list; and how the
+// knapsack decided its candidates.
 //   PhaseTimes CONFIG
 // The run's own output goes to standard output as the program's would; the
 // phases go to standard error, one line each:
 //   read SECONDS
 //   layer L candidates K capacity C walk S reduce S solve S trace S rest S write S
 //       ways price0 N heavy N weight0 N bound N group N table N subsetsum N
-// The walk and the knapsack run twice per layer: once on their own, timed,
-// and once inside the decision itself, whose time less theirs is the rest
-// (the report and carrying the layer forward).
+// The steps are the program's own, in its order, each run once: the
+// knapsack with its profile, where the program runs it without.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -44,8 +44,15 @@ public:
   {
     const auto    cStart = std::chrono::steady_clock::now();
     LayerDecision cDecision;
-    if (xWeighPictures(iLayer, cDecision) != Err::m_nOK ||
-        xScaleCandidates(iLayer, cDecision) != Err::m_nOK)
+    if (xWeighPictures(iLayer, cDecision) != Err::m_nOK)
+    {
+      return false;
+    }
+    if (cDecision.m_bTooTight)
+    {
+      printf("\n Warning : The constrain is too tight on layer %d\n", iLayer);
+    }
+    if (xScaleCandidates(iLayer, cDecision) != Err::m_nOK)
     {
       return false;
     }
@@ -54,17 +61,16 @@ public:
     const Int    iCapacity = cDecision.m_iCapacity;
 
     KnapsackProfile          cProfile = {0, 0, 0};
-    std::vector<Int>         aiDecision(iIndex);
     std::vector<KnapsackWay> aeWay(iIndex);
     if (iIndex > 0)
     {
-      KnapsackSettings cSettings = solveKnapsackSettings(static_cast<double>(iIndex) *
-                                                         (static_cast<double>(iCapacity) + 1));
+      KnapsackSettings cSettings =
+          solveKnapsackSettings(static_cast<double>(iIndex) * (static_cast<double>(iCapacity) + 1));
       cSettings.pcProfile = &cProfile;
       const auto cKnapsack = std::chrono::steady_clock::now();
       if (!solveKnapsackWithSettings(cSettings, iIndex, cDecision.m_aiWeight.get(),
-                                     cDecision.m_aiPrice.get(), iCapacity, aiDecision.data(),
-                                     nullptr, aeWay.data()))
+                                     cDecision.m_aiPrice.get(), iCapacity,
+                                     cDecision.m_aiChosen.get(), nullptr, aeWay.data()))
       {
         return false;
       }
@@ -73,16 +79,18 @@ public:
           secondsSince(cKnapsack) -
           (cProfile.dReduceSeconds + cProfile.dSolveSeconds + cProfile.dTraceSeconds);
     }
-    const auto cDecide = std::chrono::steady_clock::now();
-    if (xProcessLayer(iLayer) != Err::m_nOK)
+    const auto cRest = std::chrono::steady_clock::now();
+    xStoreChoices(iLayer, cDecision);
+    long long allSums[2] = {0, 0};
+    CarryStop cStop;
+    xSumAndCarry(iLayer, true, allSums, cStop);
+    if (xPrintSums(iLayer, allSums[0], allSums[1]) != Err::m_nOK ||
+        xRefuseCarry(iLayer, cStop) != Err::m_nOK)
     {
       return false;
     }
-    // The decision's own walk and knapsack are about those timed above.
-    const double dRest = std::max(
-        0.0, secondsSince(cDecide) - dWalk -
-                 (cProfile.dReduceSeconds + cProfile.dSolveSeconds + cProfile.dTraceSeconds));
-    const auto cWrite = std::chrono::steady_clock::now();
+    const double dRest = secondsSince(cRest);
+    const auto   cWrite = std::chrono::steady_clock::now();
     if (xDumpLayer(iLayer) != Err::m_nOK)
     {
       return false;

@@ -78,11 +78,29 @@ protected:
   long long xWalkPictures(int iLayer, LayerDecision& rcDecision);
   /// The halvings, the knapsack and its answer in the layer's decisions.
   ErrVal xChooseCandidates(int iLayer, LayerDecision& rcDecision);
+  void   xStoreChoices(int iLayer, const LayerDecision& rcDecision); ///< the knapsack's answer
   /// Halves the capacity, the weights and the prices until the capacity is the
   /// knapsack's largest or less; refuses prices whose sum leaves the Int range.
   ErrVal xScaleCandidates(int iLayer, LayerDecision& rcDecision);
   /// The report's sums over the layer's pictures as decided, refused beyond an Int.
   ErrVal xSumLayer(int iLayer, Int& riBitsWithMA, Int& riBitsWithoutMA);
+  /// The report's sums, refused beyond an Int, then the report on standard output.
+  ErrVal xPrintSums(int iLayer, long long llBitsWithMA, long long llBitsWithoutMA);
+
+  /// Where carrying a layer forward stopped: the first sum of a shared
+  /// picture that leaves the Int range, and which sum it is; m_iFrame -1
+  /// when every picture was carried.
+  struct CarryStop
+  {
+    Int         m_iFrame = -1;
+    long long   m_llSum = 0;
+    const char* m_pcWhat = "";
+  };
+  /// One pass over the layer's pictures as decided: the report's two sums
+  /// in 64 bits and, with bCarry, the shared pictures' pairs carried
+  /// forward, up to the first that would leave the Int range.
+  void   xSumAndCarry(int iLayer, bool bCarry, long long (&rallSums)[2], CarryStop& rcStop);
+  ErrVal xRefuseCarry(int iLayer, const CarryStop& rcStop); ///< OK when every picture was carried
 
   // ----- shared by reading, deciding and reporting a layer
   UInt xFrameStep(int iLayer); ///< input frame rate / the layer's rate

@@ -130,12 +130,14 @@ ErrVal DRAVAnalyser::xInitData()
   const UInt uiLayerNum = m_pcDRAVParameters->getLayerNum();
   const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
 
+  // Reading fills every page of a layer's pairs, deciding a layer every
+  // page of its decisions; only the base layer's decisions are never written.
   m_aaaiFrameBits = allocZeroedTable<BitPair*>(uiLayerNum, "the layers of the bit table");
   CHECK_TRUE(m_aaaiFrameBits != nullptr);
   for (UInt uiLayer = 0; uiLayer < uiLayerNum; uiLayer++)
   {
     m_aaaiFrameBits[uiLayer] =
-        allocZeroedTable<BitPair>(uiFrameNum, "the bit pairs", static_cast<int>(uiLayer));
+        allocZeroedTable<BitPair>(uiFrameNum, "the bit pairs", static_cast<int>(uiLayer), true);
     CHECK_TRUE(m_aaaiFrameBits[uiLayer] != nullptr);
   }
 
@@ -146,8 +148,8 @@ ErrVal DRAVAnalyser::xInitData()
   CHECK_TRUE(m_aaiDRAVDecision != nullptr);
   for (UInt uiLayer = 0; uiLayer < uiLayerNum; uiLayer++)
   {
-    m_aaiDRAVDecision[uiLayer] =
-        allocZeroedTable<UChar>(uiFrameNum, "the decisions", static_cast<int>(uiLayer));
+    m_aaiDRAVDecision[uiLayer] = allocZeroedTable<UChar>(uiFrameNum, "the decisions",
+                                                         static_cast<int>(uiLayer), uiLayer > 0);
     CHECK_TRUE(m_aaiDRAVDecision[uiLayer] != nullptr);
   }
   return Err::m_nOK;

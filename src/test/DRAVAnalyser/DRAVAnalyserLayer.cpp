@@ -43,8 +43,14 @@ ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
     printf("\n Warning : The constrain is too tight on layer %d\n", iLayer);
   }
   CHECK_OK(m_cFault.tell(xChooseCandidates(iLayer, cDecision)));
-  CHECK_OK(xPrintLayer(iLayer));
-  CHECK_OK(m_cFault.tell(carryForward(iLayer)));
+  // The report's sums and the entries carried forward in one pass over the
+  // pictures; the report reads the pairs as read, each before it is
+  // rewritten, and a carried sum out of range is told after the report.
+  long long allSums[2] = {0, 0};
+  CarryStop cStop;
+  xSumAndCarry(iLayer, true, allSums, cStop);
+  CHECK_OK(xPrintSums(iLayer, allSums[0], allSums[1]));
+  CHECK_OK(m_cFault.tell(xRefuseCarry(iLayer, cStop)));
   return Err::m_nOK;
 }
 
@@ -150,12 +156,17 @@ ErrVal DRAVAnalyser::xChooseCandidates(int iLayer, LayerDecision& rcDecision)
                               rcDecision.m_iCapacity, rcDecision.m_aiChosen.get(),
                               rcDecision.m_aeWay.get()));
   }
-  for (Int k = 0; k < iIndex; k++)
+  xStoreChoices(iLayer, rcDecision);
+  return Err::m_nOK;
+}
+
+void DRAVAnalyser::xStoreChoices(int iLayer, const LayerDecision& rcDecision)
+{
+  for (Int k = 0; k < rcDecision.m_iCandidates; k++)
   {
     m_aaiDRAVDecision[iLayer][rcDecision.m_aiPOCMap[k]] =
         static_cast<UChar>(rcDecision.m_aiChosen[k]);
   }
-  return Err::m_nOK;
 }
 
 ErrVal DRAVAnalyser::xScaleCandidates(int iLayer, LayerDecision& rcDecision)
@@ -206,28 +217,57 @@ ErrVal DRAVAnalyser::carryForward(int iLayer)
 {
   CHECK_TRUE(m_pcDRAVParameters != nullptr);
   RETURN_IF_FALSE(iLayer != 0);
+  long long allSums[2] = {0, 0};
+  CarryStop cStop;
+  xSumAndCarry(iLayer, true, allSums, cStop);
+  return xRefuseCarry(iLayer, cStop);
+}
+
+void DRAVAnalyser::xSumAndCarry(int iLayer, bool bCarry, long long (&rallSums)[2],
+                                CarryStop& rcStop)
+{
   // Layer L+1 reads, at the frame indices this layer shares with the one
   // below: slot 0, the bits of all layers up to this one as decided; slot 1,
   // the bits of the chain of pictures this layer's picture is predicted from.
-  const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
-  const Int  iLowStep = xFrameStep(iLayer - 1);
-  Int* const piPairs = xPairs(iLayer);
-  Int* const piLowerPairs = xPairs(iLayer - 1);
-  for (UInt i = 0; i < uiFrameNum; i += iLowStep)
+  // The report adds up the same bits, and a picture not shared its own.
+  const UInt   uiFrameNum = m_pcDRAVParameters->getFrameNum();
+  const Int    iHighStep = xFrameStep(iLayer);
+  Int* const   piPairs = xPairs(iLayer);
+  Int* const   piLowerPairs = xPairs(iLayer - 1);
+  const UChar* pucDecision = m_aaiDRAVDecision[iLayer];
+  SharedFrames cShared(xFrameStep(iLayer - 1));
+  for (UInt i = 0; i < uiFrameNum; i += iHighStep)
   {
     Int*              piPair = xPairAt(piPairs, i);
-    const Int*        piLower = xPairAt(piLowerPairs, i);
-    const PictureBits cBits = pictureBits(true, m_aaiDRAVDecision[iLayer][i] == 1, piPair, piLower);
-    RETURN_IF_NOT_OK(xCheckBitSum(cBits.llWithMA, iLayer,
-                                  "the bits of this and the lower layers add up to",
-                                  static_cast<Int>(i)));
-    RETURN_IF_NOT_OK(xCheckBitSum(cBits.llWithoutMA, iLayer,
-                                  "the bits of its chain of pictures add up to",
-                                  static_cast<Int>(i)));
+    const bool        bShared = cShared.isShared(i);
+    const PictureBits cBits =
+        pictureBits(bShared, pucDecision[i] == 1, piPair, xPairAt(piLowerPairs, i));
+    rallSums[0] += cBits.llWithMA;
+    rallSums[1] += cBits.llWithoutMA;
+    if (!bShared || !bCarry || rcStop.m_iFrame >= 0)
+    {
+      continue;
+    }
+    if (!fitsInt(static_cast<double>(cBits.llWithMA)) ||
+        !fitsInt(static_cast<double>(cBits.llWithoutMA)))
+    {
+      const bool bWithMA = !fitsInt(static_cast<double>(cBits.llWithMA));
+      rcStop.m_iFrame = static_cast<Int>(i);
+      rcStop.m_llSum = bWithMA ? cBits.llWithMA : cBits.llWithoutMA;
+      rcStop.m_pcWhat = bWithMA ? "the bits of this and the lower layers add up to"
+                                : "the bits of its chain of pictures add up to";
+      continue;
+    }
     piPair[0] = static_cast<Int>(cBits.llWithMA);
     piPair[1] = static_cast<Int>(cBits.llWithoutMA);
   }
-  return Err::m_nOK;
+}
+
+ErrVal DRAVAnalyser::xRefuseCarry(int iLayer, const CarryStop& rcStop)
+{
+  return rcStop.m_iFrame < 0
+             ? Err::m_nOK
+             : xRefuseBitSum(rcStop.m_llSum, iLayer, rcStop.m_pcWhat, rcStop.m_iFrame);
 }
 
 ErrVal DRAVAnalyser::xRefuseBitSum(long long llSum, int iLayer, const char* pcWhat, Int iFrame)

@@ -19,26 +19,14 @@ float reportPercent(Int iBits, Int iAnchorBits)
 
 ErrVal DRAVAnalyser::xSumLayer(int iLayer, Int& riBitsWithMA, Int& riBitsWithoutMA)
 {
-  const UInt uiFrameNum = m_pcDRAVParameters->getFrameNum();
-  const Int  iLowStep = xFrameStep(iLayer - 1);
-  const Int  iHighStep = xFrameStep(iLayer);
   // Summed in 64 bits, then checked: the sums are printed as 32-bit values.
-  long long    llBitsWithMA = 0;
-  long long    llBitsWithoutMA = 0;
-  SharedFrames cShared(iLowStep);
-  Int* const   piPairs = xPairs(iLayer);
-  Int* const   piLowerPairs = xPairs(iLayer - 1);
-  for (UInt i = 0; i < uiFrameNum; i += iHighStep)
-  {
-    const PictureBits cBits = pictureBits(cShared.isShared(i), m_aaiDRAVDecision[iLayer][i] == 1,
-                                          xPairAt(piPairs, i), xPairAt(piLowerPairs, i));
-    llBitsWithMA += cBits.llWithMA;
-    llBitsWithoutMA += cBits.llWithoutMA;
-  }
-  RETURN_IF_NOT_OK(xCheckBitSum(llBitsWithMA, iLayer, "the bits with MA add up to"));
-  RETURN_IF_NOT_OK(xCheckBitSum(llBitsWithoutMA, iLayer, "the bits without MA add up to"));
-  riBitsWithMA = static_cast<Int>(llBitsWithMA);
-  riBitsWithoutMA = static_cast<Int>(llBitsWithoutMA);
+  long long allSums[2] = {0, 0};
+  CarryStop cStop;
+  xSumAndCarry(iLayer, false, allSums, cStop);
+  RETURN_IF_NOT_OK(xCheckBitSum(allSums[0], iLayer, "the bits with MA add up to"));
+  RETURN_IF_NOT_OK(xCheckBitSum(allSums[1], iLayer, "the bits without MA add up to"));
+  riBitsWithMA = static_cast<Int>(allSums[0]);
+  riBitsWithoutMA = static_cast<Int>(allSums[1]);
   return Err::m_nOK;
 }
 
@@ -49,10 +37,18 @@ ErrVal DRAVAnalyser::xPrintLayer(int iLayer)
   CHECK_TRUE(m_aiTotalBits != nullptr);
   CHECK_TRUE(m_aaaiFrameBits != nullptr);
   CHECK_TRUE(m_aaiDRAVDecision != nullptr);
+  long long allSums[2] = {0, 0};
+  CarryStop cStop;
+  xSumAndCarry(iLayer, false, allSums, cStop);
+  return xPrintSums(iLayer, allSums[0], allSums[1]);
+}
 
-  Int iBitsWithMA = 0;
-  Int iBitsWithoutMA = 0;
-  CHECK_OK(m_cFault.tell(xSumLayer(iLayer, iBitsWithMA, iBitsWithoutMA)));
+ErrVal DRAVAnalyser::xPrintSums(int iLayer, long long llBitsWithMA, long long llBitsWithoutMA)
+{
+  CHECK_OK(m_cFault.tell(xCheckBitSum(llBitsWithMA, iLayer, "the bits with MA add up to")));
+  CHECK_OK(m_cFault.tell(xCheckBitSum(llBitsWithoutMA, iLayer, "the bits without MA add up to")));
+  const Int iBitsWithMA = static_cast<Int>(llBitsWithMA);
+  const Int iBitsWithoutMA = static_cast<Int>(llBitsWithoutMA);
 
   // The percentages are single-precision expressions in both builds.
   const float fRequired = m_pcDRAVParameters->getLayerParameter(iLayer)->m_fTolerableRatio * 100.0f;

@@ -27,23 +27,24 @@ inline void reportTableOutOfMemory(const char* pcWhat, int iLayer, unsigned long
 }
 
 // uiCount zeroed items of uiSize bytes, or null; released with freeTable.
-// A table of a mebibyte or more gets a mapping of its own in whole 2 MiB
-// pages and asks the system for huge pages: a table of a frame count of
-// entries is touched page by page as it fills, and one fault per 2 MiB
-// costs far less than 512 of them.
-void* allocZeroedBytes(size_t uiCount, size_t uiSize);
+// A table of a mebibyte or more gets a mapping of its own; one that its
+// caller writes whole (bWrittenWhole) has its pages faulted in by the one
+// call, which costs less than a fault per page.
+void* allocZeroedBytes(size_t uiCount, size_t uiSize, bool bWrittenWhole = false);
 void  freeTable(void* pTable); ///< a table of allocZeroedBytes, or null
 
 // The same for the analyser's tables, which hold every frame of every layer
 // for the whole run, and for the work arrays of a layer's decision; released
-// with freeTable. Its pages come zeroed from the system, so a page is first
-// written where the table is filled, and one that nothing fills (most of the
-// base layer's decisions, the entries past the last candidate) never costs
-// memory; array new would write its zeros over them once more.
-template <typename T> T* allocZeroedTable(size_t uiCount, const char* pcWhat, int iLayer = -1)
+// with freeTable. Its pages come zeroed from the system: unless the table is
+// written whole, a page is first written where the table is filled, or
+// never, and one that nothing fills (the base layer's decisions, the entries
+// past the last candidate) never costs memory; array new would write its
+// zeros over them once more.
+template <typename T>
+T* allocZeroedTable(size_t uiCount, const char* pcWhat, int iLayer = -1, bool bWrittenWhole = false)
 {
   static_assert(std::is_trivial<T>::value, "zero bytes must be a valid T");
-  T* pTable = static_cast<T*>(allocZeroedBytes(uiCount, sizeof(T)));
+  T* pTable = static_cast<T*>(allocZeroedBytes(uiCount, sizeof(T), bWrittenWhole));
   if (pTable == nullptr)
   {
     reportTableOutOfMemory(pcWhat, iLayer, static_cast<unsigned long long>(uiCount) * sizeof(T));
