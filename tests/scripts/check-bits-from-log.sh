@@ -269,26 +269,30 @@ EOF
   fi
   # The bound is the analyser's: the largest count the script writes is read by DRAVAnalyser,
   # one more is refused by both. A run of one frame, whose layer 1 has that count without
-  # inter-layer prediction.
-  printf 'one frame\n---\n2\n1\n1\n---\nlayer 0\n1.0\n1\nl0.txt\nl0.txt\nl0_decisions.txt\n---\nlayer 1\n1.05\n1\nl1_without.txt\nl1_with.txt\nl1_decisions.txt\n---\n' >bound.cfg
-  echo 1000 >l0.txt
-  echo 500 >l1_with.txt
-  for bits in 2147483647 2147483648; do
-    printf 'POC    0 TId: 0 ( I-SLICE, nQP 32 QP 32 ) %s bits\n' "$bits" >enc.log
-    status=0
-    python3 "$script" enc.log >l1_without.txt 2>err.txt || status=$?
-    [ -s l1_without.txt ] || echo "$bits" >l1_without.txt
-    analyser_status=0
-    "$analyser" bound.cfg >report.txt 2>analyser.txt || analyser_status=$?
-    if [ "$bits" = 2147483647 ] && [ "$status" -eq 0 ] && [ "$analyser_status" -eq 0 ]; then
-      ok "$bits bits: written by bits-from-log.py and read by DRAVAnalyser"
-    elif [ "$bits" = 2147483648 ] && [ "$status" -eq 1 ] && [ "$analyser_status" -ne 0 ] &&
-      grep -q "\"$bits\" is outside the 32-bit range" analyser.txt; then
-      ok "$bits bits: refused by bits-from-log.py and by DRAVAnalyser"
-    else
-      fail "$bits bits: bits-from-log.py status $status ($(cat err.txt)), DRAVAnalyser status $analyser_status ($(cat analyser.txt))"
-    fi
-  done
+  # inter-layer prediction; where the analyser cannot run (a cross build), not tried.
+  if ! { "$analyser" >/dev/null 2>&1 || [ $? -eq 1 ]; }; then
+    echo "skipped: $analyser cannot run on this host, for the bound of a bit count"
+  else
+    printf 'one frame\n---\n2\n1\n1\n---\nlayer 0\n1.0\n1\nl0.txt\nl0.txt\nl0_decisions.txt\n---\nlayer 1\n1.05\n1\nl1_without.txt\nl1_with.txt\nl1_decisions.txt\n---\n' >bound.cfg
+    echo 1000 >l0.txt
+    echo 500 >l1_with.txt
+    for bits in 2147483647 2147483648; do
+      printf 'POC    0 TId: 0 ( I-SLICE, nQP 32 QP 32 ) %s bits\n' "$bits" >enc.log
+      status=0
+      python3 "$script" enc.log >l1_without.txt 2>err.txt || status=$?
+      [ -s l1_without.txt ] || echo "$bits" >l1_without.txt
+      analyser_status=0
+      "$analyser" bound.cfg >report.txt 2>analyser.txt || analyser_status=$?
+      if [ "$bits" = 2147483647 ] && [ "$status" -eq 0 ] && [ "$analyser_status" -eq 0 ]; then
+        ok "$bits bits: written by bits-from-log.py and read by DRAVAnalyser"
+      elif [ "$bits" = 2147483648 ] && [ "$status" -eq 1 ] && [ "$analyser_status" -ne 0 ] &&
+        grep -q "\"$bits\" is outside the 32-bit range" analyser.txt; then
+        ok "$bits bits: refused by bits-from-log.py and by DRAVAnalyser"
+      else
+        fail "$bits bits: bits-from-log.py status $status ($(cat err.txt)), DRAVAnalyser status $analyser_status ($(cat analyser.txt))"
+      fi
+    done
+  fi
   # The help names the three formats, the ffprobe command to run and what its bits measure, and
   # the route that gives frame-order pts.
   status=0
