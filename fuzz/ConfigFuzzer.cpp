@@ -105,8 +105,9 @@ void checkDetail(const std::string& strErr, bool bRefused)
              printable(strErr));
 }
 
-// init refuses a decision list that is also another file of the run, by
-// its own check on the labelled names; a refusal is one line about a list.
+// init refuses a decision list that is also another file of the run, and a
+// bit count file that is a stream the run writes, by its own check on the
+// labelled names; a refusal is one line about a list or a bit count file.
 bool listClashes(const ParametersProbe& rcRead, const std::string& strPath,
                  const std::string& strLabel)
 {
@@ -128,9 +129,9 @@ bool listClashes(const ParametersProbe& rcRead, const std::string& strPath,
   FUZZ_CHECK(cOutput.out().empty(), "the check prints nothing itself");
   checkDetail(cOutput.err(), bClash);
   const std::string strOut = cLabelled.message();
-  FUZZ_CHECK(bClash == (strOut.rfind("Decision list of layer ", 0) == 0 &&
-                        strOut.find('\n') == strOut.size() - 1),
-             printable(strOut));
+  const bool        bAboutAFile =
+      strOut.rfind("Decision list of layer ", 0) == 0 || strOut.rfind("Bit count file ", 0) == 0;
+  FUZZ_CHECK(bClash == (bAboutAFile && strOut.find('\n') == strOut.size() - 1), printable(strOut));
   return bClash;
 }
 

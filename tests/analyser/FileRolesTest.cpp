@@ -3,6 +3,8 @@
 // device and inode, a name not taken yet its folder and last name, a name
 // in a folder that does not exist its text, and an open stream what its
 // descriptor leads to.
+#include <csignal>
+#include <fcntl.h>
 #include <sched.h>
 #include <stdexcept>
 #include <string>
@@ -169,5 +171,114 @@ TEST(FileRoles, OpenStreamOnAnotherFileOfTheRunIsRefused)
     expectFailedCheck(cResult, 254, rcCase.strDetail);
     EXPECT_EQ(cFolder.read(rcCase.pcStdout), strEarlier + BANNER + rcCase.strRefusal);
   }
+}
+
+// Standard output into the file that a list replaces, as "> l1.txt" or
+// ">> l2.txt" send it: the report would go into the file the list is then
+// moved over, and vanish with all the file held. Refused before anything
+// is read or written, what standard output held kept.
+TEST(FileRoles, ListThatReplacesTheFileOfStandardOutputIsRefused)
+{
+  const struct
+  {
+    const char* pcName;
+    const char* pcStdout; ///< the file of the folder that standard output goes to
+    bool        bAppended;
+    const char* pcList1;
+    const char* pcList2;
+    int         iLayer; ///< the layer whose list is refused
+  } acCases[] = {
+      {"> onto layer 1's list", "l1.txt", false, "l1.txt", "l2.txt", 1},
+      {">> onto layer 1's list, which holds an earlier run's report", "l1.txt", true, "l1.txt",
+       "l2.txt", 1},
+      {">> onto a log that layer 2's list replaces", "log.txt", true, "l1.txt", "log.txt", 2},
+      {"> onto a hard link of layer 2's list", "link.txt", false, "l1.txt", "l2.txt", 2},
+  };
+  for (const auto& rcCase : acCases)
+  {
+    SCOPED_TRACE(rcCase.pcName);
+    TempFolder cFolder;
+    writeWithLists(cFolder, rcCase.pcList1, rcCase.pcList2);
+    cFolder.write(rcCase.pcStdout, "earlier\n");
+    if (std::string(rcCase.pcStdout) == "link.txt")
+    {
+      ASSERT_EQ(link(cFolder.file("link.txt").c_str(), cFolder.file("l2.txt").c_str()), 0);
+    }
+    const std::string strStdout = cFolder.file(rcCase.pcStdout);
+    const RunResult cResult = rcCase.bAppended ? runAnalyser(cFolder, {"cfg.txt"}, "", ChildLimit{},
+                                                             standardOutputAppendedTo(strStdout))
+                                               : runAnalyser(cFolder, {"cfg.txt"}, strStdout);
+    const std::string strList = rcCase.iLayer == 1 ? rcCase.pcList1 : rcCase.pcList2;
+    expectFailedCheck(cResult, 254,
+                      configDetail(rcCase.iLayer == 1 ? 19 : 26,
+                                   "a decision list may not be standard output \"/dev/stdout\": "
+                                   "writing the list would replace the report"));
+    EXPECT_EQ(cFolder.read(rcCase.pcStdout),
+              std::string(rcCase.bAppended ? "earlier\n" : "") + BANNER +
+                  alsoIs(rcCase.iLayer, strList, "standard output", "/dev/stdout"));
+    EXPECT_FALSE(cFolder.exists(rcCase.iLayer == 1 ? "l2.txt" : "l1.txt")) << "no list is written";
+  }
+}
+
+// A bit count file that is a stream the run writes has the run itself at
+// its other end: reading it would wait for the run's own output forever
+// (a pipe) or read it back. Refused, whatever leads to the descriptor;
+// standard input, which the run reads, stays a bit count file.
+TEST(FileRoles, BitCountFileThatIsAStreamTheRunWritesIsRefused)
+{
+  const struct
+  {
+    const char* pcName;
+    const char* pcFile; ///< layer 1's bit count file with inter-layer prediction
+    int         iPiped; ///< the descriptor that is a pipe the test reads
+  } acCases[] = {
+      {"/dev/stdout, standard output a pipe", "/dev/stdout", STDOUT_FILENO},
+      {"/dev/fd/1, standard output a pipe", "/dev/fd/1", STDOUT_FILENO},
+      {"/proc/self/fd/2, standard error a pipe", "/proc/self/fd/2", STDERR_FILENO},
+      {"/dev/fd/5, a pipe the run was given to write, as \"5> >(reader)\"", "/dev/fd/5", 5},
+      {"a link to /dev/stdout, standard output a pipe", "out.txt", STDOUT_FILENO},
+  };
+  for (const auto& rcCase : acCases)
+  {
+    SCOPED_TRACE(rcCase.pcName);
+    TempFolder     cFolder;
+    const Scenario cScenario = twoLayerScenario();
+    writeScenario(cFolder, cScenario);
+    cFolder.write("cfg.txt", replaced(configText(cScenario), withName(1), rcCase.pcFile));
+    ASSERT_EQ(symlink("/dev/stdout", cFolder.file("out.txt").c_str()), 0);
+
+    std::string       strPiped;
+    const RunResult   cResult = runAnalyser(cFolder, {"cfg.txt"}, "", ChildLimit{},
+                                            descriptorIntoPipe(rcCase.iPiped, strPiped));
+    const std::string strOut = rcCase.iPiped == STDOUT_FILENO ? strPiped : cResult.strOut;
+    const std::string strErr = rcCase.iPiped == STDERR_FILENO ? strPiped : cResult.strErr;
+    EXPECT_NE(cResult.iSignal, SIGKILL) << "the run waited for its own output";
+    EXPECT_EQ(strOut, std::string(BANNER) +
+                          "Bit count file with inter-layer prediction of layer 1 \"" +
+                          rcCase.pcFile + "\" is a stream the run writes\n");
+    expectFailedCheck(RunResult{strOut, strErr, cResult.iExitStatus, cResult.iSignal}, 254,
+                      configDetail(18, "a bit count file may not be a stream the run writes "
+                                       "(descriptor " +
+                                           std::to_string(rcCase.iPiped) +
+                                           "): reading it would wait for the run's own output"));
+  }
+  SCOPED_TRACE("/dev/stdin, standard input the bit count file");
+  TempFolder     cFolder;
+  const Scenario cScenario = twoLayerScenario();
+  writeScenario(cFolder, cScenario);
+  cFolder.write("cfg.txt", replaced(configText(cScenario), withName(1), "/dev/stdin"));
+  const std::string strInput = cFolder.file(withName(1));
+  RunHooks          cHooks;
+  cHooks.fInChild = [strInput]
+  {
+    const int iInput = open(strInput.c_str(), O_RDONLY);
+    if (iInput < 0 || dup2(iInput, STDIN_FILENO) < 0)
+    {
+      _exit(127);
+    }
+  };
+  const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, "", ChildLimit{}, cHooks);
+  expectExit(cResult, 0);
+  EXPECT_EQ(cResult.strOut, BANNER + twoLayerReport());
 }
 } // namespace

@@ -5,7 +5,6 @@
 // or a pipe.
 #include <cerrno>
 #include <fcntl.h>
-#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -23,38 +22,6 @@ enum StandardOutput
 
 const std::string PREVIOUS_LOG = "PREVIOUS LOG\n";
 
-// Standard output into a pipe that the test reads into rstrOut.
-RunHooks standardOutputPiped(std::string& rstrOut)
-{
-  int aiPipe[2];
-  if (pipe2(aiPipe, O_CLOEXEC) != 0)
-  {
-    throw std::runtime_error("cannot make a pipe");
-  }
-  RunHooks cHooks;
-  cHooks.fInChild = [aiPipe]
-  {
-    if (dup2(aiPipe[1], STDOUT_FILENO) < 0)
-    {
-      _exit(127);
-    }
-  };
-  cHooks.fWait = [aiPipe, &rstrOut](pid_t iPid)
-  {
-    // The run's end of the pipe goes, so that reading ends with the run.
-    close(aiPipe[1]);
-    char    acBlock[4096];
-    ssize_t iRead;
-    while ((iRead = read(aiPipe[0], acBlock, sizeof(acBlock))) > 0)
-    {
-      rstrOut.append(acBlock, static_cast<size_t>(iRead));
-    }
-    close(aiPipe[0]);
-    return waitForChild(iPid);
-  };
-  return cHooks;
-}
-
 // Runs the folder's cfg.txt with standard output as asked; what standard
 // output got, whichever it was.
 RunResult runWithStandardOutput(const TempFolder& rcFolder, StandardOutput eOutput,
@@ -65,7 +32,7 @@ RunResult runWithStandardOutput(const TempFolder& rcFolder, StandardOutput eOutp
     rcFolder.write("log.txt", PREVIOUS_LOG);
   }
   const RunHooks  cHooks = eOutput == TO_LOG    ? standardOutputAppendedTo(rcFolder.file("log.txt"))
-                           : eOutput == TO_PIPE ? standardOutputPiped(rstrOut)
+                           : eOutput == TO_PIPE ? descriptorIntoPipe(STDOUT_FILENO, rstrOut)
                                                 : RunHooks{};
   const RunResult cResult = runAnalyser(rcFolder, {"cfg.txt"}, "", ChildLimit{}, cHooks);
   rstrOut = eOutput == TO_FILE  ? cResult.strOut

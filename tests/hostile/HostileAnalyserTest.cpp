@@ -35,6 +35,19 @@ std::string dataDetail(size_t uiLayer, bool bWith, const std::string& strWhat)
          strWhat + "\n";
 }
 
+// A bit count file refused as a stream the run writes: the message and the rule of the detail.
+std::string streamRefused(const std::string& strRole, size_t uiLayer, const std::string& strName)
+{
+  return "Bit count file " + strRole + " inter-layer prediction of layer " +
+         std::to_string(uiLayer) + " \"" + strName + "\" is a stream the run writes\n";
+}
+
+std::string streamRule(int iDescriptor)
+{
+  return "a bit count file may not be a stream the run writes (descriptor " +
+         std::to_string(iDescriptor) + "): reading it would wait for the run's own output";
+}
+
 // A limit of 64 MiB, as ulimit -v 65536 sets it.
 const unsigned long long LIMIT_64_MIB = 64ULL << 20;
 
@@ -303,6 +316,29 @@ std::vector<HostileCase> hostileCases()
        dataDetail(1, false, ", value 1 on line 1: cannot read: Is a directory"),
        FAILED_CHECK,
        252},
+      // Read, standard output and error would give back what the run wrote; on a pipe, a read
+      // would wait forever for the run's own output.
+      {"analyser: data file that is standard output",
+       writesEdited(cValid, withName(1), "/dev/stdout"),
+       {"cfg.txt"},
+       streamRefused("with", 1, "/dev/stdout"),
+       configDetail(18, streamRule(1)),
+       FAILED_CHECK,
+       254},
+      {"analyser: data file that is standard output through /dev/fd/1",
+       writesEdited(cValid, withName(1), "/dev/fd/1"),
+       {"cfg.txt"},
+       streamRefused("with", 1, "/dev/fd/1"),
+       configDetail(18, streamRule(1)),
+       FAILED_CHECK,
+       254},
+      {"analyser: data file that is standard error",
+       writesEdited(cValid, withoutName(0), "/proc/self/fd/2"),
+       {"cfg.txt"},
+       streamRefused("without", 0, "/proc/self/fd/2"),
+       configDetail(10, streamRule(2)),
+       FAILED_CHECK,
+       254},
       {"analyser: missing data file",
        [](const TempFolder& rcFolder)
        {

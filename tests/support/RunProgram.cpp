@@ -1,7 +1,10 @@
 #include "RunProgram.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -52,6 +55,55 @@ RunHooks standardOutputAppendedTo(const std::string& strPath)
     {
       _exit(127);
     }
+  };
+  return cHooks;
+}
+
+RunHooks descriptorIntoPipe(int iDescriptor, std::string& rstrRead)
+{
+  int aiPipe[2];
+  if (pipe2(aiPipe, O_CLOEXEC) != 0)
+  {
+    throw std::runtime_error("cannot make a pipe");
+  }
+  RunHooks cHooks;
+  cHooks.fInChild = [aiPipe, iDescriptor]
+  {
+    // dup2 onto itself would leave the end to close at exec.
+    const bool bMoved = aiPipe[1] == iDescriptor ? fcntl(iDescriptor, F_SETFD, 0) == 0
+                                                 : dup2(aiPipe[1], iDescriptor) >= 0;
+    if (!bMoved)
+    {
+      _exit(127);
+    }
+  };
+  cHooks.fWait = [aiPipe, &rstrRead](pid_t iPid)
+  {
+    // The test's copy of the run's end goes, so that reading ends with the run.
+    close(aiPipe[1]);
+    const auto cDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;)
+    {
+      struct pollfd cPoll = {aiPipe[0], POLLIN, 0};
+      if (std::chrono::steady_clock::now() > cDeadline)
+      {
+        kill(iPid, SIGKILL);
+        break;
+      }
+      if (poll(&cPoll, 1, 100) <= 0)
+      {
+        continue;
+      }
+      char          acBlock[4096];
+      const ssize_t iRead = read(aiPipe[0], acBlock, sizeof(acBlock));
+      if (iRead <= 0)
+      {
+        break;
+      }
+      rstrRead.append(acBlock, static_cast<size_t>(iRead));
+    }
+    close(aiPipe[0]);
+    return waitForChild(iPid);
   };
   return cHooks;
 }

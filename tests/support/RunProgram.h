@@ -56,6 +56,12 @@ int waitForChild(pid_t iPid);
 // ">> file" does; strPath has to exist already.
 RunHooks standardOutputAppendedTo(const std::string& strPath);
 
+// The hooks of a run whose descriptor iDescriptor is the end of a pipe
+// that the test reads into rstrRead until the run closes it. A run that
+// still holds it open after ten seconds (one that waits for its own
+// output) is ended then by SIGKILL.
+RunHooks descriptorIntoPipe(int iDescriptor, std::string& rstrRead);
+
 // Why a run under an address-space limit of ullBytes tells nothing here
 // ("" where it does): the limit cannot be set, or a sanitizer or an
 // emulator needs far more address space than the program itself.

@@ -194,6 +194,7 @@ ErrVal DRAVParameters::init(Int argc, Char** argv)
     applyLabel(argv[2]);
   }
   CHECK_OK(m_cFault.tell(checkFileRoles(argv[1])));
+  CHECK_OK(m_cFault.tell(checkStandardOutput()));
   return Err::m_nOK;
 }
 

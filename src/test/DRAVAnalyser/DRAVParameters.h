@@ -63,8 +63,11 @@ public:
   ErrVal readConfigFile(const Char* pcConfigFile); ///< opens, reads and closes the file
   ErrVal checkValues();                            ///< the value checks, in their order
   void   applyLabel(const Char* pcLabel);          ///< the label in every name
-  /// Refuses a decision list that is also an input or another layer's list.
+  /// Refuses a decision list that is also an input or another layer's list, and a bit count file
+  /// that is a stream the run writes.
   ErrVal checkFileRoles(const Char* pcConfigFile);
+  /// Refuses a decision list that would replace the file standard output goes to: the report.
+  ErrVal checkStandardOutput();
   Cause  getCause() const { return m_cFault.m_eCause; } ///< why the last step failed
 
   // ----- read-only access

@@ -1,6 +1,7 @@
 #include "FileIdentity.h"
 
 #include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,12 +64,22 @@ int descriptorNumber(const std::string& rstrText)
   return iNumber;
 }
 
-// A file that exists, from its status.
-FileIdentity existingFile(const struct stat& rcStat, bool bOpenStream)
+// A file that exists, from its status; not an open stream.
+FileIdentity existingFile(const struct stat& rcStat)
 {
   const bool bRegular = S_ISREG(rcStat.st_mode);
   return FileIdentity{
-      FileIdentity::EXISTING, rcStat.st_dev, rcStat.st_ino, bRegular, bOpenStream, ""};
+      FileIdentity::EXISTING, rcStat.st_dev, rcStat.st_ino, bRegular, false, false, -1, ""};
+}
+
+// Standard output and error are the run's own output, whatever their mode
+// (a terminal is open for reading too); any other descriptor is when it is
+// open for writing only, as the end of a pipe the run writes into.
+bool isOutputStream(int iDescriptor)
+{
+  const int iFlags = fcntl(iDescriptor, F_GETFL);
+  return iDescriptor == STDOUT_FILENO || iDescriptor == STDERR_FILENO ||
+         (iFlags >= 0 && (iFlags & O_ACCMODE) == O_WRONLY);
 }
 
 FileIdentity openStreamIdentity(int iDescriptor, const std::string& rstrName)
@@ -77,9 +88,13 @@ FileIdentity openStreamIdentity(int iDescriptor, const std::string& rstrName)
   if (fstat(iDescriptor, &cStat) != 0)
   {
     // Not open: nothing to compare, and writing reports why.
-    return FileIdentity{FileIdentity::UNREACHABLE, 0, 0, false, true, rstrName};
+    return FileIdentity{FileIdentity::UNREACHABLE, 0, 0, false, true, false, iDescriptor, rstrName};
   }
-  return existingFile(cStat, true);
+  FileIdentity cIdentity = existingFile(cStat);
+  cIdentity.m_bOpenStream = true;
+  cIdentity.m_bOutputStream = isOutputStream(iDescriptor);
+  cIdentity.m_iDescriptor = iDescriptor;
+  return cIdentity;
 }
 } // namespace
 
@@ -138,14 +153,20 @@ FileIdentity identifyFile(const std::string& rstrName)
   struct stat cStat;
   if (stat(strFinal.c_str(), &cStat) == 0)
   {
-    return existingFile(cStat, false);
+    return existingFile(cStat);
   }
   if (stat(folderOf(strFinal).c_str(), &cStat) == 0)
   {
     const std::string strLastName = lastNameOf(strFinal);
-    return FileIdentity{FileIdentity::NEW, cStat.st_dev, cStat.st_ino, true, false, strLastName};
+    return FileIdentity{FileIdentity::NEW, cStat.st_dev, cStat.st_ino, true, false, false, -1,
+                        strLastName};
   }
-  return FileIdentity{FileIdentity::UNREACHABLE, 0, 0, true, false, strFinal};
+  return FileIdentity{FileIdentity::UNREACHABLE, 0, 0, true, false, false, -1, strFinal};
+}
+
+FileIdentity identifyOpenStream(int iDescriptor)
+{
+  return openStreamIdentity(iDescriptor, "/proc/self/fd/" + std::to_string(iDescriptor));
 }
 
 bool isSameFile(const FileIdentity& rcA, const FileIdentity& rcB)

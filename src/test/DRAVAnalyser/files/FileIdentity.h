@@ -36,15 +36,20 @@ struct FileIdentity
     NEW,        ///< m_uiDevice and m_uiInode of the folder, and m_strLastName
     UNREACHABLE ///< m_strLastName holds the whole name
   };
-  Kind        m_eKind;
-  dev_t       m_uiDevice;
-  ino_t       m_uiInode;
-  bool        m_bHoldsData;  ///< a regular file or a name not taken yet, not a FIFO or a device
-  bool        m_bOpenStream; ///< an open descriptor of the process, written in place
+  Kind  m_eKind;
+  dev_t m_uiDevice;
+  ino_t m_uiInode;
+  bool  m_bHoldsData;  ///< a regular file or a name not taken yet, not a FIFO or a device
+  bool  m_bOpenStream; ///< an open descriptor of the process, written in place
+  /// An open stream the process writes: standard output or error, or one open for writing only.
+  bool        m_bOutputStream;
+  int         m_iDescriptor; ///< the open stream's descriptor; -1 for any other name
   std::string m_strLastName; ///< NEW: the last name component; UNREACHABLE: the whole name
 };
 
 FileIdentity identifyFile(const std::string& rstrName);
+/// What an open descriptor of the process leads to, as identifyFile tells a name of it.
+FileIdentity identifyOpenStream(int iDescriptor);
 bool         isSameFile(const FileIdentity& rcA, const FileIdentity& rcB);
 
 #endif
