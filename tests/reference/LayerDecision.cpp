@@ -36,8 +36,9 @@ struct Layer
   std::vector<int32_t>&       raiDecision;
 };
 
-// Step 5: decides the clear cases, lists the candidates and returns the
-// capacity: the budget left when every candidate keeps prediction.
+// The walk over the layer's pictures: decides the clear cases, lists the
+// candidates and returns the capacity: the budget left when every candidate
+// keeps prediction.
 long long walk(const Layer& rcLayer, int32_t iBudget, LayerOutcome& rcOutcome)
 {
   long long llTaken = 0; // the bits with MA of the pictures, every candidate keeping prediction
@@ -71,8 +72,8 @@ long long walk(const Layer& rcLayer, int32_t iBudget, LayerOutcome& rcOutcome)
   return iBudget - llTaken;
 }
 
-// Step 7: capacity, weights and prices halved together, rounded down, until
-// the capacity is at most 262144.
+// The scaling: capacity, weights and prices halved together, rounded down,
+// until the capacity is at most 262144.
 void scale(long long llCapacity, LayerOutcome& rcOutcome)
 {
   Instance& rcInstance = rcOutcome.cInstance;
@@ -127,7 +128,7 @@ std::pair<long long, long long> reportSums(const Layer& rcLayer)
   return {llWithMA, llWithoutMA};
 }
 
-// Step 11, at the shared frame indices: slot 1 the layer's own bits as
+// Carrying forward, at the shared frame indices: slot 1 the layer's own bits as
 // coded, slot 0 that plus the total below, slot 1 plus the chain below when
 // the picture keeps prediction. False when a value leaves 32 bits.
 bool carryForward(const Layer& rcLayer)
