@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "SampleDiffLine.h"
 #include "mismatch.h"
 #include "run.h"
 
@@ -187,18 +188,14 @@ struct Result
   long long   llFrameBytes = 0; ///< of a run that gets as far as its buffers
 };
 
-// The line as its documented format prints it, the frame widened to 64 bits.
+// The line of a sample of its component's plane, as the model of the line
+// has it.
 std::string mismatchLine(long long llFrame, char cComponent, int iPosition, int iPlaneWidth,
                          unsigned char ucTest, unsigned char ucRef)
 {
-  const int iShift = cComponent == 'Y' ? 4 : 3;
-  const int iRow = iPosition / iPlaneWidth;
-  const int iColumn = iPosition % iPlaneWidth;
-  char      acLine[160];
-  snprintf(acLine, sizeof(acLine),
-           "FRM=%4lld COMP=%c POS=(%4d,%4d) MB=%6d  ==>  test=%3d != ref=%3d\n", llFrame,
-           cComponent, iRow, iColumn,
-           (iRow >> iShift) * (iPlaneWidth >> iShift) + (iColumn >> iShift), ucTest, ucRef);
+  char acLine[160];
+  sampleDiffPlaneLine(acLine, sizeof(acLine), llFrame, cComponent, iPosition, iPlaneWidth, ucTest,
+                      ucRef);
   return acLine;
 }
 
@@ -265,10 +262,9 @@ Result modelRun(const Invocation& rcRun)
         continue;
       }
       const long long iF = static_cast<long long>(uiF);
-      cResult.strOut += j < iLuma ? mismatchLine(iF, 'Y', j, iWidth, ucTest, ucRef)
-                        : j < iLuma + iChroma
-                            ? mismatchLine(iF, 'U', j - iLuma, iWidth / 2, ucTest, ucRef)
-                            : mismatchLine(iF, 'V', j - iLuma - iChroma, iWidth / 2, ucTest, ucRef);
+      char            acLine[160];
+      sampleDiffLine(acLine, sizeof(acLine), iF, j, iWidth, iHeight, ucTest, ucRef);
+      cResult.strOut += acLine;
       iLines++;
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Expectations.h"
+#include "KnapsackRules.h"
 
 namespace
 {
@@ -169,19 +170,13 @@ void expectPictureRow(const TableRow& rcRow, const ModelRun& rcModel, size_t uiL
     EXPECT_EQ(rcRow.at("why"),
               rcLayer.aiChosen[uiCandidate] == 1 ? "chosen-by-knapsack" : "left-by-knapsack");
     // Where the knapsack needs no table, the candidate alone says how.
-    const int32_t      iWeight = rcLayer.cInstance.aiWeight[uiCandidate];
     const std::string& strWay = rcRow.at("way");
-    if (rcLayer.cInstance.aiPrice[uiCandidate] == 0)
+    const std::string  strWithout = reference::wayWithoutTable(
+         rcLayer.cInstance.aiWeight[uiCandidate], rcLayer.cInstance.aiPrice[uiCandidate],
+         rcLayer.cInstance.iCapacity);
+    if (!strWithout.empty())
     {
-      EXPECT_EQ(strWay, "price-0");
-    }
-    else if (iWeight > rcLayer.cInstance.iCapacity)
-    {
-      EXPECT_EQ(strWay, "too-heavy");
-    }
-    else if (iWeight == 0)
-    {
-      EXPECT_EQ(strWay, "weight-0");
+      EXPECT_EQ(strWay, strWithout);
     }
     else
     {

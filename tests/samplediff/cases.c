@@ -12,6 +12,7 @@
 #define _XOPEN_SOURCE 700 // fork, dup2, realpath, setrlimit, mkfifo, nanosleep
 #endif
 
+#include "SampleDiffLine.h"
 #include "testutil.h"
 
 #include <stdbool.h>
@@ -610,10 +611,9 @@ static bool edits_inside_files(const Case* c)
   return true;
 }
 
-// The lines for a row whose samples all differ, worked out here with printf from the fixture.
+// The lines for a row whose samples all differ, from the fixture and the model of a line.
 static Bytes every_sample_lines(const Case* c)
 {
-  const int luma = c->width * c->height, chroma = luma / 4;
   const int frames = c->test_frames < c->ref_frames ? c->test_frames : c->ref_frames;
   const int limit = c->argv[5] ? atoi(c->argv[5]) : 0;
   const int fs = (int)frame_size(c);
@@ -624,18 +624,9 @@ static Bytes every_sample_lines(const Case* c)
   Bytes text = {malloc(lines * 80 + 1), 0};
   for (size_t n = 0; text.data && n < lines; n++)
   {
-    const int      frame = (int)(n / (size_t)fs), j = (int)(n % (size_t)fs);
-    const bool     is_luma = j < luma;
-    const char     letter = is_luma ? 'Y' : j < luma + chroma ? 'U' : 'V';
-    const int      position = is_luma ? j : letter == 'U' ? j - luma : j - luma - chroma;
-    const int      plane_width = is_luma ? c->width : c->width / 2;
-    const int      mb_size = is_luma ? 16 : 8;
-    const int      row = position / plane_width, column = position % plane_width;
     const unsigned test = fill_byte(c, n), ref = (unsigned char)(test + 1);
-    text.size += (size_t)sprintf(
-        text.data + text.size, "FRM=%4d COMP=%c POS=(%4d,%4d) MB=%6d  ==>  test=%3u != ref=%3u\n",
-        frame, letter, row, column, row / mb_size * (plane_width / mb_size) + column / mb_size,
-        test, ref);
+    text.size += (size_t)sampleDiffLine(text.data + text.size, 81, (long long)(n / (size_t)fs),
+                                        (int)(n % (size_t)fs), c->width, c->height, test, ref);
   }
   return text;
 }

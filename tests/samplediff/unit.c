@@ -6,6 +6,7 @@
 //   samplediff_unit conversion | decimal
 //   samplediff_unit mismatch-line | row-runs | frame-counter | summary   SCRATCH_DIR
 
+#include "SampleDiffLine.h"
 #include "args.h"
 #include "compare.h"
 #include "decimal.h"
@@ -14,15 +15,11 @@
 #include "summary.h"
 #include "testutil.h"
 
-#include <inttypes.h>
 #include <limits.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-// The documented line format, the frame widened to 64 bits.
-#define LINE_FORMAT "FRM=%4" PRId64 " COMP=%c POS=(%4d,%4d) MB=%6d  ==>  test=%3d != ref=%3d\n"
 
 typedef struct
 {
@@ -273,9 +270,9 @@ static int test_mismatch_line(const char* scratch)
     {
       print_mismatch(&printer, call->frame, call->component, call->position, call->plane_width,
                      call->test, call->ref, call->chroma);
-      expected_size += (size_t)snprintf(expected + expected_size, sizeof(expected) - expected_size,
-                                        LINE_FORMAT, call->frame, call->component, call->row,
-                                        call->column, call->macroblock, call->test, call->ref);
+      expected_size += (size_t)sampleDiffFieldsLine(
+          expected + expected_size, sizeof(expected) - expected_size, (long long)call->frame,
+          call->component, call->row, call->column, call->macroblock, call->test, call->ref);
     }
     failures += finish_and_check(c->why, &printer, stream, path, expected, expected_size);
   }
@@ -333,9 +330,9 @@ static bool print_run(const char* why, MismatchPrinter* printer, const RowRun* r
       continue;
     const int column = run->column + k, s = run->place.chroma ? 3 : 4;
     const int macroblock = (run->place.row >> s) * (run->place.plane_width >> s) + (column >> s);
-    *expected_size += (size_t)snprintf(expected + *expected_size, capacity - *expected_size,
-                                       LINE_FORMAT, run->place.frame, run->place.component,
-                                       run->place.row, column, macroblock, test[k], ref[k]);
+    *expected_size += (size_t)sampleDiffFieldsLine(
+        expected + *expected_size, capacity - *expected_size, (long long)run->place.frame,
+        run->place.component, run->place.row, column, macroblock, test[k], ref[k]);
     wanted_lines++;
   }
   const int printed =
