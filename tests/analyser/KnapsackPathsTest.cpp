@@ -276,17 +276,18 @@ TEST(KnapsackGates, EachStepRunsOnItsSideOfTheGate)
 TEST(KnapsackWays, EachItemSaysHowItWasDecided)
 {
   // Capacity 7: 0/4 is taken and 5/0 left out without the table, 9/9 is
-  // too heavy; the others all have price = 2 x weight but 3/7.
-  const Instance                 cMixed = {{0, 5, 9, 3, 2, 2, 4}, {4, 0, 9, 7, 4, 4, 8}, 7};
+  // too heavy and 8/0 of price 0 before that; the others all have price =
+  // 2 x weight but 3/7.
+  const Instance                 cMixed = {{0, 5, 9, 8, 3, 2, 2, 4}, {4, 0, 9, 0, 7, 4, 4, 8}, 7};
   const std::vector<KnapsackWay> aeExpected = {
-      KNAPSACK_WEIGHT_ZERO, KNAPSACK_PRICE_ZERO, KNAPSACK_TOO_HEAVY, KNAPSACK_BY_TABLE,
-      KNAPSACK_BY_TABLE,    KNAPSACK_BY_TABLE,   KNAPSACK_BY_TABLE};
+      KNAPSACK_WEIGHT_ZERO, KNAPSACK_PRICE_ZERO, KNAPSACK_TOO_HEAVY, KNAPSACK_PRICE_ZERO,
+      KNAPSACK_BY_TABLE,    KNAPSACK_BY_TABLE,   KNAPSACK_BY_TABLE,  KNAPSACK_BY_TABLE};
   EXPECT_EQ(waysOf(onlyWhereTheyPay({SUBSET_SUM}), cMixed), aeExpected);
   // Without 3/7 the rest has one price per weight.
   Instance cOneRatio = cMixed;
-  cOneRatio.aiPrice[3] = 6;
+  cOneRatio.aiPrice[4] = 6;
   std::vector<KnapsackWay> aeOneRatio = aeExpected;
-  std::fill(aeOneRatio.begin() + 3, aeOneRatio.end(), KNAPSACK_BY_SUBSET_SUM);
+  std::fill(aeOneRatio.begin() + 4, aeOneRatio.end(), KNAPSACK_BY_SUBSET_SUM);
   EXPECT_EQ(waysOf(onlyWhereTheyPay({SUBSET_SUM}), cOneRatio), aeOneRatio);
 
   // Through solveKnapsack, on instances of every path.
@@ -317,6 +318,197 @@ TEST(KnapsackWays, EachItemSaysHowItWasDecided)
         ASSERT_GE(aeWay[k], KNAPSACK_BY_BOUND) << "round " << iRound << ", item " << k;
       }
     }
+  }
+}
+
+// n items, item k of the pair k % (pairs), at the capacity.
+Instance cycleOfPairs(int iNumber, const std::vector<std::pair<int, int>>& raPair, int iCapacity)
+{
+  Instance cInstance{{}, {}, iCapacity};
+  for (int k = 0; k < iNumber; k++)
+  {
+    cInstance.aiWeight.push_back(raPair[k % raPair.size()].first);
+    cInstance.aiPrice.push_back(raPair[k % raPair.size()].second);
+  }
+  return cInstance;
+}
+
+// Two layers at one picture per second whose knapsack gets exactly these
+// candidates at exactly this capacity: candidate k as in layerOfCandidates
+// (every frame 100 bits of the anchor), and one last frame that needs
+// iCapacity bits fewer without prediction. At a ratio of 1 the budget is
+// the anchor in both builds, and that frame alone leaves room: iCapacity.
+Scenario layerAtCapacity(const Instance& rcInstance)
+{
+  std::vector<std::pair<long long, long long>> aBase;
+  std::vector<std::pair<long long, long long>> aHigh;
+  for (size_t k = 0; k < rcInstance.aiWeight.size(); k++)
+  {
+    const long long llBase = rcInstance.aiWeight[k] + rcInstance.aiPrice[k];
+    aBase.push_back({llBase, llBase});
+    aHigh.push_back({100 - llBase, 100 - llBase + rcInstance.aiWeight[k]});
+  }
+  aBase.push_back({1000, 1000});
+  aHigh.push_back({rcInstance.iCapacity + 50, 50});
+  return {"2",
+          std::to_string(aBase.size()),
+          "1",
+          {layerFromPairs("1.0", "1", aBase), layerFromPairs("1.0", "1", aHigh)}};
+}
+
+// The analyser's run and list of the scenario are the reference model's.
+void expectRunAsTheModel(const Scenario& rcScenario, const std::string& strCase)
+{
+  const ModelRun cModel = modelOfScenario(rcScenario);
+  ASSERT_TRUE(cModel.bOK) << strCase << ": " << cModel.strOut;
+  TempFolder cFolder;
+  writeScenario(cFolder, rcScenario);
+  const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
+  expectExit(cResult, 0);
+  EXPECT_EQ(cResult.strOut, BANNER + cModel.strOut) << strCase;
+  EXPECT_EQ(cFolder.read(decisionsName(1)), cModel.astrLists[0]) << strCase;
+}
+
+// The rule of identical items finds a group's exact counts from the best
+// prices of the other groups' copies, each group's copies going in as the
+// parts 1, 2, 4, ... of their count; a part may weigh up to the capacity
+// still free once the copies fixed in are counted, no more. A part of
+// exactly that weight can be what every best set holds (left out, the
+// counts come out wrong: the tie rule broken, or a set over the capacity);
+// one of a unit more no set can hold. Instances that meet each side of
+// that boundary: on every step wherever it applies, small ones against the
+// exhaustive search; as solveKnapsack runs, longer ones against the full
+// table and, as a layer, against the reference model.
+TEST(KnapsackGroupRule, APartOfCopiesWeighingTheCapacityStillFree)
+{
+  const KnapsackSettings cEveryStep = everyStep(STEP_ALWAYS);
+  // At capacity 6 one 6/6 or both 3/3 are best; each group's copies are
+  // ranged from the other's parts, the 6/6 a part of exactly 6. Ties go to
+  // the later item: the 6/6 is taken, both 3/3 left out.
+  const Instance cOneCopy = {{3, 3, 6}, {3, 3, 6}, 6};
+  EXPECT_EQ(solveWith(cEveryStep, cOneCopy), (std::vector<int>{0, 0, 1}));
+  const struct
+  {
+    const char* pcName;
+    Instance    cInstance;
+  } acSmall[] = {
+      {"a part of two copies weighing the capacity still free",
+       {{5, 5, 5, 5, 6}, {5, 5, 5, 5, 6}, 6}},
+      {"parts of several groups, one weighing the capacity still free",
+       {{5, 1, 1, 2, 2, 1}, {5, 2, 2, 4, 4, 2}, 4}},
+      {"a part a unit heavier than the capacity still free",
+       {{1, 4, 4, 4, 1, 4}, {1, 9, 9, 8, 1, 9}, 7}},
+  };
+  for (const auto& rcCase : acSmall)
+  {
+    EXPECT_EQ(solveWith(cEveryStep, rcCase.cInstance),
+              reference::exhaustiveKnapsack(rcCase.cInstance))
+        << rcCase.pcName;
+  }
+  // 1,600 items of three pairs in turn, enough that solveKnapsack takes the
+  // rule of identical items and ranges the groups exactly.
+  const struct
+  {
+    const char* pcName;
+    Instance    cInstance;
+  } acLong[] = {
+      {"the capacity still free met exactly", cycleOfPairs(1600, {{6, 19}, {3, 8}, {2, 5}}, 1120)},
+      {"the same a unit below", cycleOfPairs(1600, {{6, 19}, {3, 8}, {2, 5}}, 1119)},
+      {"a part a unit over the capacity still free",
+       cycleOfPairs(1600, {{2, 5}, {5, 14}, {2, 7}}, 1130)},
+  };
+  for (const auto& rcCase : acLong)
+  {
+    const int        iNumber = static_cast<int>(rcCase.cInstance.aiWeight.size());
+    std::vector<int> aiDecision(iNumber, -1);
+    ASSERT_TRUE(solveKnapsack(iNumber, rcCase.cInstance.aiWeight.data(),
+                              rcCase.cInstance.aiPrice.data(), rcCase.cInstance.iCapacity,
+                              aiDecision.data()));
+    EXPECT_EQ(aiDecision, fullTableKnapsack(rcCase.cInstance)) << rcCase.pcName;
+    expectRunAsTheModel(layerAtCapacity(rcCase.cInstance), rcCase.pcName);
+  }
+}
+
+// Of the copies that the bounds of the relaxation leave between their
+// least and most counts, those all of one price per weight are left to the
+// subset sum, which decides them for less than ranging them exactly would.
+// Capacity 1240, the items in turn 1/5, 4/4, 2/4, 1/2 while each pair has
+// copies left: 141 of 1/5, 199 of 4/4, 236 of 2/4 and 586 of 1/2 (1,162
+// items, a table large enough for the rule). Filling by price per weight
+// takes every 1/5, 2/4 and 1/2 (1,199 of weight, in either order of the two
+// of ratio 2) and ten 4/4: price 2861. Bounds of m copies with the other
+// groups relaxed: 1/5 one short, 700 + 2116 + 42 = 2858, below; 2/4 fewer
+// than 236, 2m + 2390 (m + 2276 for 1/2 below 585), below; 4/4 other than
+// ten, 4m + 2821 under ten, 2859 at eleven, below. So every copy is fixed by
+// the rule but one of 1/2: its earliest copy, open between 585 and 586 and
+// of one price per weight with itself, which the subset sum takes.
+TEST(KnapsackWays, CopiesLeftOfOnePricePerWeightGoToTheSubsetSum)
+{
+  const std::vector<std::pair<int, int>> aPair = {{1, 5}, {4, 4}, {2, 4}, {1, 2}};
+  std::vector<int>                       aiLeft = {141, 199, 236, 586};
+  Instance                               cInstance{{}, {}, 1240};
+  int                                    iEarliestHalf = -1;
+  for (size_t k = 0; cInstance.aiWeight.size() < 1162; k++)
+  {
+    const size_t uiPair = k % aPair.size();
+    if (aiLeft[uiPair]-- > 0)
+    {
+      iEarliestHalf = uiPair == 3 && iEarliestHalf < 0 ? static_cast<int>(cInstance.aiWeight.size())
+                                                       : iEarliestHalf;
+      cInstance.aiWeight.push_back(aPair[uiPair].first);
+      cInstance.aiPrice.push_back(aPair[uiPair].second);
+    }
+  }
+  std::vector<KnapsackWay> aeExpected(cInstance.aiWeight.size(), KNAPSACK_BY_GROUP);
+  aeExpected[iEarliestHalf] = KNAPSACK_BY_SUBSET_SUM;
+  EXPECT_EQ(waysOf(asSolveKnapsack(), cInstance), aeExpected);
+}
+
+// Every step of the table decides some instance of this suite as
+// solveKnapsack runs it, so that each is checked where it really runs;
+// told apart by the ways (the rule of identical items after the bounds:
+// bound and equal-items on one instance, as the rule does not run in the
+// bounds' place there). A step that no instance reaches any more, after the
+// gates moved, needs an instance of its own here.
+TEST(KnapsackPaths, EveryStepDecidesSomeInstanceAsTheAnalyserRunsIt)
+{
+  // 1,000 pairs of their own, far above the break, then 2,000 copies of
+  // two pairs of ratio 2.33 and 2.2 in turn: too many pairs for the rule of
+  // identical items first; the bounds fix the first thousand, and what they
+  // leave holds two pairs.
+  Instance cAfterBounds{{}, {}, 26500};
+  for (int k = 0; k < 3000; k++)
+  {
+    const bool bOwn = k < 1000;
+    cAfterBounds.aiWeight.push_back(bOwn ? 1 + k % 50 : (k % 2 == 1 ? 3 : 5));
+    cAfterBounds.aiPrice.push_back(bOwn ? 10 * (1 + k % 50) + k / 50 : (k % 2 == 1 ? 7 : 11));
+  }
+  Instance cOnePairMore = gateInstance(0);
+  cOnePairMore.aiPrice[0] += 2;
+  Instance cOneRatio{{}, {}, 5000};
+  for (int k = 0; k < 600; k++)
+  {
+    cOneRatio.aiWeight.push_back(1 + k % 23);
+    cOneRatio.aiPrice.push_back(3 * (1 + k % 23));
+  }
+  const Instance    acInstances[] = {gateInstance(0), cOnePairMore, cAfterBounds, cOneRatio,
+                                     gateInstance(-1)};
+  std::vector<bool> abReached(KNAPSACK_STEPS, false);
+  for (const Instance& rcInstance : acInstances)
+  {
+    const std::vector<KnapsackWay> aeWay = waysOf(asSolveKnapsack(), rcInstance);
+    const bool                     bBound = hasWay(aeWay, KNAPSACK_BY_BOUND);
+    const bool                     bGroup = hasWay(aeWay, KNAPSACK_BY_GROUP);
+    abReached[GROUPS_FIRST] = abReached[GROUPS_FIRST] || (bGroup && !bBound);
+    abReached[BOUNDS] = abReached[BOUNDS] || bBound;
+    abReached[GROUPS_AFTER_BOUNDS] = abReached[GROUPS_AFTER_BOUNDS] || (bGroup && bBound);
+    abReached[SUBSET_SUM] = abReached[SUBSET_SUM] || hasWay(aeWay, KNAPSACK_BY_SUBSET_SUM);
+    abReached[KNAPSACK_STEPS - 1] =
+        abReached[KNAPSACK_STEPS - 1] || hasWay(aeWay, KNAPSACK_BY_TABLE);
+  }
+  for (Int i = 0; i < KNAPSACK_STEPS; i++)
+  {
+    EXPECT_TRUE(abReached[i]) << g_acKnapsackSteps[i].pcName;
   }
 }
 
@@ -425,7 +617,7 @@ TEST(KnapsackPaths, LayersOfEveryPathAgreeWithTheReferenceModel)
   {
     const int iWeight = fUniform(1, 9);
     aaItems[0].push_back({iWeight, 3 * iWeight});                   // the subset sum
-    aaItems[1].push_back({iWeight, 4 * iWeight + fUniform(-1, 1)}); // groups after the bounds
+    aaItems[1].push_back({iWeight, 4 * iWeight + fUniform(-1, 1)}); // identical items
     aaItems[2].push_back({1, fUniform(1, 3)});                      // weights of 1
     aaItems[3].push_back({fUniform(1, 400), fUniform(1, 1600)});    // the table after the bounds
   }

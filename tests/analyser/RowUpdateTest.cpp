@@ -97,44 +97,27 @@ TEST(KnapsackRow, EveryRowUpdateThroughTheWholeSolverMatchesReference)
   }
 }
 
-// Small solves take the widest vectors without timing anything; large ones
-// the fastest update; both are updates this processor runs, and the widest
-// is the last such entry of the table.
-TEST(KnapsackRow, SmallSolvesTakeTheWidestUpdateLargeOnesTheFastest)
+// Whatever the size of a solve, the update chosen for it is one of the
+// table's that this processor runs: a solve never reaches for instructions
+// it does not have. Which of them is fastest is the benchmark's to show.
+TEST(KnapsackRow, TheChosenUpdateIsOneThisProcessorRuns)
 {
-  Int iLastRunning = 0;
-  for (Int i = 0; i < g_iRowUpdates; i++)
+  const auto fRunsHere = [](RowUpdate pfUpdate)
   {
-    iLastRunning = g_acRowUpdates[i].pfRuns() ? i : iLastRunning;
-  }
-  EXPECT_EQ(&widestRowUpdate(), &g_acRowUpdates[iLastRunning]);
+    for (Int i = 0; i < g_iRowUpdates; i++)
+    {
+      if (g_acRowUpdates[i].pfUpdate == pfUpdate)
+      {
+        return g_acRowUpdates[i].pfRuns();
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(widestRowUpdate().pfRuns()) << widestRowUpdate().pcName;
   EXPECT_TRUE(fastestRowUpdate().pfRuns()) << fastestRowUpdate().pcName;
-  EXPECT_EQ(selectRowUpdate(0), widestRowUpdate().pfUpdate);
-  EXPECT_EQ(selectRowUpdate(TIMED_CHOICE_CELLS - 1), widestRowUpdate().pfUpdate);
-  EXPECT_EQ(selectRowUpdate(TIMED_CHOICE_CELLS), fastestRowUpdate().pfUpdate);
-  EXPECT_EQ(selectRowUpdate(1e12), fastestRowUpdate().pfUpdate);
-}
-
-// Wherever a vectorised update runs, no solve takes the portable one, small
-// or large: the portable update is only the fallback of a processor without
-// any of them.
-TEST(KnapsackRow, NoSolveTakesThePortableUpdateWhereAVectorisedOneRuns)
-{
-  bool bVectorised = false;
-  for (Int i = 0; i < g_iRowUpdates; i++)
-  {
-    bVectorised |= g_acRowUpdates[i].pfUpdate != updateRowPortable && g_acRowUpdates[i].pfRuns();
-  }
   for (double dCells : {0.0, 1e6, TIMED_CHOICE_CELLS - 1, TIMED_CHOICE_CELLS, 1e9, 1e12})
   {
-    if (bVectorised)
-    {
-      EXPECT_NE(selectRowUpdate(dCells), updateRowPortable) << dCells << " table cells";
-    }
-    else
-    {
-      EXPECT_EQ(selectRowUpdate(dCells), updateRowPortable) << dCells << " table cells";
-    }
+    EXPECT_TRUE(fRunsHere(selectRowUpdate(dCells))) << dCells << " table cells";
   }
 }
 

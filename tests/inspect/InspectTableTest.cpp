@@ -132,6 +132,35 @@ TEST(InspectTable, ACandidateThatABoundFixesSaysSo)
   }
 }
 
+// A candidate whose price the halvings bring to 0 is never taken, and says
+// so first, also where its weight is above the capacity. Both layers at one
+// picture per second, ratio 1: frame 0 a candidate of weight 700,000 and
+// price 700,003 - 700,000 = 3; frame 1 needs 600,000 bits fewer without
+// prediction, which leaves the capacity 600,000 (anchor 1,301,153, the
+// walk taking 701,153). Two halvings: capacity 150,000, the candidate's
+// weight 175,000 and its price 0.
+TEST(InspectTable, APriceOfZeroComesBeforeTooHeavy)
+{
+  const Scenario cScenario{"2",
+                           "2",
+                           "1",
+                           {layerFromPairs("1.0", "1", {{700003, 700003}, {1000, 1000}}),
+                            layerFromPairs("1.0", "1", {{100, 700100}, {600050, 50}})}};
+  TempFolder     cFolder;
+  writeScenario(cFolder, cScenario);
+  const RunResult cResult = runInspect(cFolder, {"cfg.txt"});
+  expectExit(cResult, 0);
+  const std::vector<TableRow> acRows = readTable(cResult.strOut);
+  ASSERT_EQ(acRows.size(), 3u);
+  EXPECT_EQ(acRows[2].at("capacity"), "150000");
+  EXPECT_EQ(acRows[2].at("shift"), "2");
+  EXPECT_EQ(acRows[0].at("weight"), "175000");
+  EXPECT_EQ(acRows[0].at("price"), "0");
+  EXPECT_EQ(acRows[0].at("why"), "left-by-knapsack");
+  EXPECT_EQ(acRows[0].at("way"), "price-0");
+  EXPECT_EQ(acRows[1].at("why"), "free-to-drop");
+}
+
 // The model's report line that begins with strLabel, its value without "%".
 std::string reportValue(const std::string& strReport, const std::string& strLabel)
 {
