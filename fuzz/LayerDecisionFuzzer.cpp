@@ -374,8 +374,9 @@ void checkCompanion(const Run& rcRun, const reference::RunOutcome& rcModel,
   const std::string strPath = privateFile("table.tsv");
   FILE*             pTable = fopen(strPath.c_str(), "w");
   FUZZ_CHECK(pTable != nullptr, strPath);
-  OutputCapture cOutput(true);
-  const bool    bOK = writeDecisionTable(pTable, cAnalyser, cParameters) == Err::m_nOK;
+  OutputCapture    cOutput(true);
+  AnalyserRunProbe cCompanion(&cParameters, &cAnalyser);
+  const bool       bOK = writeDecisionTable(pTable, cCompanion) == Err::m_nOK;
   fclose(pTable);
   const std::string strErr = cOutput.err();
   FUZZ_CHECK(cOutput.out().empty(), "the table goes to its own stream: " + strRun);

@@ -118,11 +118,13 @@ TEST(DataFiles, ReadFaultsEndTheInitialisation)
       {"anchor bits beyond 32 bits", 1, true, "2147483000 2147483000",
        "\nAnchor bits of layer 1 leave the 32-bit range\n",
        ", value 2 on line 1: the anchor bits of layer 1 reach 4294966030, outside the 32-bit "
-       "range"},
+       "range: " +
+           std::string(TOO_MANY_BITS_ADVICE)},
       {"anchor bits beyond 32 bits from a value on a later line", 1, true,
        "2147483000\n\n  2147483000\n", "\nAnchor bits of layer 1 leave the 32-bit range\n",
        ", value 2 on line 3: the anchor bits of layer 1 reach 4294966030, outside the 32-bit "
-       "range"},
+       "range: " +
+           std::string(TOO_MANY_BITS_ADVICE)},
   };
   for (const auto& rcCase : acCases)
   {

@@ -351,7 +351,9 @@ TEST(DecisionList, ListThatCannotBeReplacedIsLeftAsItWas)
 
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, "", ChildLimit{}, asOrdinaryUser());
     EXPECT_EQ(cResult.strOut, BANNER + twoLayerReport() + LIST_ERROR);
-    expectExit(cResult, 248, listDetail("open", 1, rcCase.strList, EACCES));
+    expectExit(cResult, 248,
+               listWarning("open", 1, rcCase.strList, EACCES) +
+                   listDetail("open", 1, rcCase.strList, EACCES));
     EXPECT_EQ(snapshot(cFolder), aBefore);
     chmod(cFolder.file("lists").c_str(), 0755); // so that the folder can be removed
   }
@@ -418,7 +420,10 @@ TEST(DecisionList, UnwritableListEndsTheRunWith248AndKeepsTheEarlierLists)
     const RunResult   cResult = runAnalyser(cFolder, {"cfg.txt"});
     const std::string strListError = LIST_ERROR;
     EXPECT_EQ(cResult.strOut.substr(cResult.strOut.size() - strListError.size()), strListError);
-    expectExit(cResult, 248, listDetail(rcCase.pcStep, 2, rcCase.pcList, rcCase.iErrno));
+    // Told before layer 1 is decided, and again where it fails.
+    expectExit(cResult, 248,
+               listWarning(rcCase.pcStep, 2, rcCase.pcList, rcCase.iErrno) +
+                   listDetail(rcCase.pcStep, 2, rcCase.pcList, rcCase.iErrno));
     EXPECT_EQ(cFolder.read(decisionsName(1)), "0\n");
     EXPECT_TRUE(!rcCase.bFullDevice || isDeviceNode(cFolder.file(rcCase.pcList), DeviceNode::FULL))
         << "the full device is one still";

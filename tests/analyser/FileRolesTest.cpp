@@ -127,7 +127,10 @@ TEST(FileRoles, NamesInAFolderThatDoesNotExist)
   writeWithLists(cFolder, "missing/l.txt", "absent/l.txt");
   const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
   EXPECT_EQ(cResult.strOut, BANNER + twoLayerReport() + LIST_ERROR);
-  expectExit(cResult, 248, listDetail("open", 1, "missing/l.txt", ENOENT));
+  expectExit(cResult, 248,
+             listWarning("open", 1, "missing/l.txt", ENOENT) +
+                 listWarning("open", 2, "absent/l.txt", ENOENT) +
+                 listDetail("open", 1, "missing/l.txt", ENOENT));
 }
 
 // Standard output appended to a file of the run: the refusal goes after

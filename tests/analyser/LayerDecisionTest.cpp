@@ -20,8 +20,9 @@ struct DecisionCase
 {
   const char*              pcName;
   Scenario                 cScenario;
-  std::string              strExpectedOut;    ///< after the banner
-  std::vector<std::string> astrExpectedLists; ///< layers 1 and up
+  std::string              strExpectedOut;      ///< after the banner
+  std::vector<std::string> astrExpectedLists;   ///< layers 1 and up
+  std::string              strExpectedErr = ""; ///< the warnings, where the case has any
 };
 
 #ifdef NDEBUG
@@ -29,6 +30,26 @@ const bool RELEASE = true;
 #else
 const bool RELEASE = false;
 #endif
+
+// The warnings of bit count files that are all empty, layer by layer, each
+// layer with its number of pictures.
+std::string emptyFiles(const std::vector<int>& aiPictures)
+{
+  std::string strWarnings;
+  for (int iLayer = 0; iLayer < static_cast<int>(aiPictures.size()); iLayer++)
+  {
+    const int         iPictures = aiPictures[iLayer];
+    const std::string strHolds =
+        "0 values for " + std::to_string(iPictures) + (iPictures == 1 ? " picture" : " pictures");
+    for (const bool bWith : {false, true})
+    {
+      strWarnings +=
+          configWarning(fileLine(iLayer, bWith),
+                        lengthText(iLayer, bWith, strHolds, "every picture is read as 0 bits"));
+    }
+  }
+  return strWarnings;
+}
 
 std::vector<DecisionCase> decisionCases()
 {
@@ -146,7 +167,8 @@ std::vector<DecisionCase> decisionCases()
         {layerFromPairs("1.0", "1", {{262145, 262147}}),
          layerFromPairs("2.0", "1", {{0, 262145}})}},
        reportText(1, 262145, "200.00", 524290, "200.00", 262145, "100.00"),
-       {"0\n"}},
+       {"0\n"},
+       configWarning(15, "ratio 2 of layer 1: did you mean 1.02?")},
       // The picture drops prediction (it needs fewer bits without): with MA
       // 1482 + 43 = 1525, without MA 1482, anchor 43 + 2964 = 3007. In single
       // precision 152500 / 3007 rounds to 50.715000..., shown 50.72, and
@@ -213,7 +235,8 @@ std::vector<DecisionCase> decisionCases()
          ScenarioLayer{"1.3", "4", "", ""}}},
        reportText(1, 0, "100.00", 0, "-nan", 0, "-nan") +
            reportText(2, 0, "130.00", 0, "-nan", 0, "-nan"),
-       {"0\n", "0\n2\n"}},
+       {"0\n", "0\n2\n"},
+       emptyFiles({1, 2, 4})},
       {"anchor 0 with sums below it",
        {"2",
         "2",
@@ -305,7 +328,7 @@ TEST(LayerDecision, WorkedCasesReportAndWriteTheirLists)
     TempFolder cFolder;
     writeScenario(cFolder, rcCase.cScenario);
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
-    expectExit(cResult, 0);
+    expectExit(cResult, 0, rcCase.strExpectedErr);
     EXPECT_EQ(cResult.strOut, BANNER + rcCase.strExpectedOut);
     for (size_t uiLayer = 1; uiLayer <= rcCase.astrExpectedLists.size(); uiLayer++)
     {
@@ -371,7 +394,8 @@ TEST(LayerDecision, LargerScenariosAgreeWithTheReferenceModel)
       [](const Scenario&, const ModelRun& rcModel, const TempFolder& rcFolder)
       {
         const RunResult cResult = runAnalyser(rcFolder, {"cfg.txt"});
-        expectExit(cResult, 0);
+        EXPECT_EQ(cResult.iExitStatus, 0);
+        EXPECT_EQ(withoutWarnings(cResult.strErr), ""); // the model tells no warnings
         EXPECT_EQ(cResult.strOut, BANNER + rcModel.strOut);
         for (size_t uiLayer = 1; uiLayer <= rcModel.astrLists.size(); uiLayer++)
         {
@@ -412,8 +436,10 @@ TEST(LayerDecision, BudgetsAndSumsBeyond32BitsAreTurnedAway)
         "1",
         {layerFromPairs("1.0", "1", {{1 << 29, 4}}), layerFromPairs("2.0", "1", {{1 << 29, 7}})}},
        "\n Error : The tolerance budget is out of range on layer 1\n",
-       configDetail(15, "tolerable ratio 2 of layer 1 times its anchor bits 1073741824 gives a "
-                        "budget of 2147483648, outside the 32-bit range")},
+       configWarning(15, "ratio 2 of layer 1: did you mean 1.02?") +
+           configDetail(15, "tolerable ratio 2 of layer 1 times its anchor bits 1073741824 gives "
+                            "a budget of 2147483648, outside the 32-bit range: " +
+                                std::string(TOO_MANY_BITS_ADVICE))},
       // Debug build: (1 + 2^-16) x (2^31 - 2^15) + 0.5 is exactly 2^31. The
       // release build rounds the product up to 2^31 first; beyond as well.
       {"budget of exactly 2^31",
@@ -425,7 +451,8 @@ TEST(LayerDecision, BudgetsAndSumsBeyond32BitsAreTurnedAway)
        "\n Error : The tolerance budget is out of range on layer 1\n",
        // The ratio shown with six digits, the product 2^31 - 0.5 (release: 2^31) as a whole number.
        configDetail(15, "tolerable ratio 1.00002 of layer 1 times its anchor bits 2147450880 gives "
-                        "a budget of 2147483648, outside the 32-bit range")},
+                        "a budget of 2147483648, outside the 32-bit range: " +
+                            std::string(TOO_MANY_BITS_ADVICE))},
       {"prices that add up beyond 32 bits",
        {"2",
         "2",

@@ -69,13 +69,13 @@ TEST(ListInterruption, SignalDuringTheWriteLeavesTheEarlierListAndNothingElse)
     const char* pcName;
     int         iSignal;
   } acCases[] = {
-      {"SIGINT", SIGINT},       {"SIGTERM", SIGTERM},     {"SIGHUP", SIGHUP},
-      {"SIGQUIT", SIGQUIT},     {"SIGUSR1", SIGUSR1},     {"SIGUSR2", SIGUSR2},
-      {"SIGALRM", SIGALRM},     {"SIGXCPU", SIGXCPU},     {"SIGVTALRM", SIGVTALRM},
-      {"SIGPROF", SIGPROF},     {"SIGIO", SIGIO},         {"SIGPWR", SIGPWR},
-      {"SIGSTKFLT", SIGSTKFLT}, {"SIGSYS", SIGSYS},       {"SIGTRAP", SIGTRAP},
-      {"SIGABRT", SIGABRT},     {"SIGBUS", SIGBUS},       {"SIGFPE", SIGFPE},
-      {"SIGILL", SIGILL},       {"SIGSEGV", SIGSEGV},     {"SIGRTMIN", SIGRTMIN},
+      {"SIGINT", SIGINT},           {"SIGTERM", SIGTERM},   {"SIGHUP", SIGHUP},
+      {"SIGQUIT", SIGQUIT},         {"SIGUSR1", SIGUSR1},   {"SIGUSR2", SIGUSR2},
+      {"SIGALRM", SIGALRM},         {"SIGXCPU", SIGXCPU},   {"SIGVTALRM", SIGVTALRM},
+      {"SIGPROF", SIGPROF},         {"SIGIO", SIGIO},       {"SIGPWR", SIGPWR},
+      {"SIGSTKFLT", SIGSTKFLT},     {"SIGSYS", SIGSYS},     {"SIGTRAP", SIGTRAP},
+      {"SIGABRT", SIGABRT},         {"SIGBUS", SIGBUS},     {"SIGFPE", SIGFPE},
+      {"SIGILL", SIGILL},           {"SIGSEGV", SIGSEGV},   {"SIGRTMIN", SIGRTMIN},
       {"SIGRTMIN+1", SIGRTMIN + 1}, {"SIGRTMAX", SIGRTMAX},
   };
   for (const auto& rcCase : acCases)

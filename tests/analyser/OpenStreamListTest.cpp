@@ -157,7 +157,9 @@ TEST(OpenStreamList, StreamThatCannotBeWrittenEndsTheRunWith248)
     };
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"}, "", ChildLimit{}, cHooks);
     EXPECT_EQ(cResult.strOut, BANNER + twoLayerReport() + LIST_ERROR);
-    expectExit(cResult, 248, listDetail("open", 1, rcCase.pcList, EBADF));
+    expectExit(cResult, 248,
+               listWarning("open", 1, rcCase.pcList, EBADF) +
+                   listDetail("open", 1, rcCase.pcList, EBADF));
   }
 }
 } // namespace

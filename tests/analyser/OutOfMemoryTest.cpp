@@ -60,9 +60,24 @@ TEST(OutOfMemory, TheLayerDecisionsWorkArraysAreNamed)
                                                [&](unsigned long long ullLimit)
                                                { return reachedTheLayer(fRun(ullLimit)); }));
   EXPECT_EQ(cResult.strOut, BANNER);
+  // The empty files are told of once they are read, before the layer's work.
+  std::string strWarnings;
+  for (const int iLayer : {0, 1})
+  {
+    for (const bool bWith : {false, true})
+    {
+      strWarnings += configWarning(
+          fileLine(iLayer, bWith),
+          lengthText(iLayer, bWith,
+                     iLayer == 0 ? "0 values for 524288 pictures" : "0 values for 1048576 pictures",
+                     "every picture is read as 0 bits"));
+    }
+  }
   expectFailedCheck(cResult, 251,
-                    "DRAVAnalyser: cannot allocate 2097152 bytes for the weights of layer 1\n");
+                    strWarnings +
+                        "DRAVAnalyser: cannot allocate 2097152 bytes for the weights of layer 1\n");
 }
+
 // A run that memory fails, wherever it fails (a table, an object, the text of
 // a name or a message), says so on standard error, "DRAVAnalyser: cannot
 // allocate ..." or a reason that names the memory, and ends as its step

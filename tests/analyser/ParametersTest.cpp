@@ -260,10 +260,21 @@ TEST(Configuration, AcceptedLayouts)
     strLongName += "./";
   }
   strLongName = strLongName.substr(0, 1023 - 16 - 1) + "/l1_decisions.txt";
+  // Layer 0 at the input rate has four pictures, and its files two values each.
+  std::string strBaseFilesShort;
+  for (const bool bWith : {false, true})
+  {
+    strBaseFilesShort += configWarning(
+        fileLine(0, bWith),
+        lengthText(0, bWith, "2 values for 4 pictures",
+                   "2 values are missing, which may be anywhere: every picture after a missing "
+                   "value is read with a later picture's bits, and pictures 3 to 4 as 0 bits"));
+  }
   const struct
   {
     const char* pcName;
     std::string strConfig;
+    std::string strWarnings = "";
   } acCases[] = {
       {"as written", strValid},
       {"carriage returns before the line feeds", strCrLf},
@@ -272,7 +283,8 @@ TEST(Configuration, AcceptedLayouts)
       {"a ratio in hexadecimal floating point",
        replaced(strValid, "1.1       tolerable", "0x1.1p0")},
       {"ratio exactly 1.0 and equal rates",
-       configText(withRatios(withFps(twoLayerScenario(), "30", {"30", "30"}), "1.0", "1.0"))},
+       configText(withRatios(withFps(twoLayerScenario(), "30", {"30", "30"}), "1.0", "1.0")),
+       strBaseFilesShort},
   };
   for (const auto& rcCase : acCases)
   {
@@ -281,7 +293,7 @@ TEST(Configuration, AcceptedLayouts)
     writeScenario(cFolder, twoLayerScenario());
     cFolder.write("cfg.txt", rcCase.strConfig);
     const RunResult cResult = runAnalyser(cFolder, {"cfg.txt"});
-    expectExit(cResult, 0);
+    expectExit(cResult, 0, rcCase.strWarnings);
     EXPECT_EQ(cResult.strOut.substr(0, std::string(BANNER).size()), BANNER);
     EXPECT_TRUE(cFolder.exists(decisionsName(1)));
   }

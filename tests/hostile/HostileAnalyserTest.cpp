@@ -395,7 +395,8 @@ std::vector<HostileCase> hostileCases()
        {"cfg.txt"},
        "\nAnchor bits of layer 0 leave the 32-bit range\n",
        dataDetail(0, true,
-                  ", value 2 on line 1: the anchor bits of layer 0 reach 4294966000, " + OUTSIDE),
+                  ", value 2 on line 1: the anchor bits of layer 0 reach 4294966000, " + OUTSIDE +
+                      ": " + TOO_MANY_BITS_ADVICE),
        FAILED_CHECK,
        252},
 
@@ -435,10 +436,11 @@ std::vector<HostileCase> hostileCases()
        writes(onePicture("2.0", {1 << 29, 4}, {1 << 29, 7})),
        {"cfg.txt"},
        "\n Error : The tolerance budget is out of range on layer 1\n",
-       // 2^29 + 2^29 anchor bits, times 2.
-       configDetail(15, "tolerable ratio 2 of layer 1 times its anchor bits 1073741824 gives a "
-                        "budget of 2147483648, " +
-                            OUTSIDE),
+       // 2^29 + 2^29 anchor bits, times 2; a ratio of 2 looks like a percentage.
+       configWarning(15, "ratio 2 of layer 1: did you mean 1.02?") +
+           configDetail(15, "tolerable ratio 2 of layer 1 times its anchor bits 1073741824 gives "
+                            "a budget of 2147483648, " +
+                                OUTSIDE + ": " + TOO_MANY_BITS_ADVICE),
        FAILED_CHECK,
        251},
       {"analyser: knapsack prices beyond 32 bits",
@@ -625,19 +627,21 @@ std::vector<HostileCase> hostileCases()
        EXITS,
        0},
 
-      // Decision lists that cannot be written
+      // Decision lists that cannot be written: told before the layer is
+      // decided, and again where the list fails.
       {"analyser: list in a missing folder",
        writesEdited(cValid, "l1_decisions.txt", "no_such_folder/l1.txt"),
        {"cfg.txt"},
        TWO_LAYERS_REPORT + LIST_ERROR,
-       listDetail("open", 1, "no_such_folder/l1.txt", ENOENT),
+       listWarning("open", 1, "no_such_folder/l1.txt", ENOENT) +
+           listDetail("open", 1, "no_such_folder/l1.txt", ENOENT),
        EXITS,
        248},
       {"analyser: list on a full device",
        withDevice(writesEdited(cValid, "l1_decisions.txt", "full"), "full", DeviceNode::FULL),
        {"cfg.txt"},
        TWO_LAYERS_REPORT + LIST_ERROR,
-       listDetail("write", 1, "full", ENOSPC),
+       listWarning("write", 1, "full", ENOSPC) + listDetail("write", 1, "full", ENOSPC),
        EXITS,
        248},
       {"analyser: list a symbolic link to itself",
@@ -651,14 +655,14 @@ std::vector<HostileCase> hostileCases()
        },
        {"cfg.txt"},
        TWO_LAYERS_REPORT + LIST_ERROR,
-       listDetail("open", 1, "loop.txt", ELOOP),
+       listWarning("open", 1, "loop.txt", ELOOP) + listDetail("open", 1, "loop.txt", ELOOP),
        EXITS,
        248},
       {"analyser: list that is a folder",
        writesEdited(cValid, "l1_decisions.txt", "."),
        {"cfg.txt"},
        TWO_LAYERS_REPORT + LIST_ERROR,
-       listDetail("open", 1, ".", EISDIR),
+       listWarning("open", 1, ".", EISDIR) + listDetail("open", 1, ".", EISDIR),
        EXITS,
        248},
   };

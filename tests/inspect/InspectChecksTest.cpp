@@ -2,13 +2,21 @@
 // it must print on standard error, one a line naming the file, the line and
 // the value, and its status: 0 when nothing is flagged, 1 when something
 // is, 2 on a usage error.
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
-#include <sys/stat.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
+#include "AnalyserLibrary.h"
+#include "DeviceNodes.h"
 #include "Expectations.h"
+#include "ListFixtures.h"
 
 namespace
 {
@@ -61,6 +69,45 @@ std::function<void(const TempFolder&)> withFile(const std::string& strName,
   };
 }
 
+// A case that cannot be set up here (a device node needs the superuser), and why.
+struct CaseSkipped
+{
+  std::string strReason;
+};
+
+// The set-up, then a full device of the case's own named strNode.
+std::function<void(const TempFolder&)>
+withFullDevice(const std::function<void(const TempFolder&)>& fSetUp, const std::string& strNode)
+{
+  return [=](const TempFolder& rcFolder)
+  {
+    fSetUp(rcFolder);
+    const std::string strUnusable = makeDeviceNode(rcFolder.file(strNode), DeviceNode::FULL);
+    if (!strUnusable.empty())
+    {
+      throw CaseSkipped{strUnusable};
+    }
+  };
+}
+
+// The two-layer scenario under the label _X: its bit count files under
+// their labelled names, its configuration with layer 1's list renamed.
+std::function<void(const TempFolder&)> labelledWithList(const std::string& strList)
+{
+  return [=](const TempFolder& rcFolder)
+  {
+    writeScenario(rcFolder, twoLayerScenario());
+    for (size_t uiLayer = 0; uiLayer < 2; uiLayer++)
+    {
+      for (const std::string& strName : {withName(uiLayer), withoutName(uiLayer)})
+      {
+        rcFolder.write(insertFileLabel(strName, "_X"), rcFolder.read(strName));
+      }
+    }
+    rcFolder.write("cfg.txt", replaced(configText(twoLayerScenario()), decisionsName(1), strList));
+  };
+}
+
 const std::string RATIO_1 = "1.1       tolerable";
 const std::string RATE_0 = "15         frame";
 const std::string RATE_1 = "30         frame";
@@ -72,10 +119,15 @@ const std::string INPUT_RATE = "30         input frame rate";
 std::string lengthFinding(int iLayer, bool bWith, const std::string& strHolds,
                           const std::string& strEffect)
 {
-  return finding(10 + 7 * iLayer + (bWith ? 1 : 0),
-                 "bit count file \"" + (bWith ? withName(iLayer) : withoutName(iLayer)) +
-                     "\" (layer " + std::to_string(iLayer) + ", " + (bWith ? "with" : "without") +
-                     " inter-layer prediction) holds " + strHolds + ": " + strEffect);
+  return finding(fileLine(iLayer, bWith), lengthText(iLayer, bWith, strHolds, strEffect));
+}
+
+// What a file with two values missing makes of the last two of its pictures.
+std::string twoMissing(int iFirst, int iLast)
+{
+  return "2 values are missing, which may be anywhere: every picture after a missing value is "
+         "read with a later picture's bits, and pictures " +
+         std::to_string(iFirst) + " to " + std::to_string(iLast) + " as 0 bits";
 }
 
 std::vector<CheckCase> checkCases()
@@ -149,10 +201,16 @@ std::vector<CheckCase> checkCases()
       {"a frame count larger than the files",
        edited(FRAMES, "8"),
        {"cfg.txt"},
-       lengthFinding(0, false, "2 values for 4 pictures", "pictures 3 to 4 read as 0 bits") +
-           lengthFinding(0, true, "2 values for 4 pictures", "pictures 3 to 4 read as 0 bits") +
-           lengthFinding(1, false, "4 values for 8 pictures", "pictures 5 to 8 read as 0 bits") +
-           lengthFinding(1, true, "4 values for 8 pictures", "pictures 5 to 8 read as 0 bits"),
+       lengthFinding(0, false, "2 values for 4 pictures", twoMissing(3, 4)) +
+           lengthFinding(0, true, "2 values for 4 pictures", twoMissing(3, 4)) +
+           lengthFinding(1, false, "4 values for 8 pictures",
+                         "4 values are missing, which may be "
+                         "anywhere: every picture after a missing value is read with a "
+                         "later picture's bits, and pictures 5 to 8 as 0 bits") +
+           lengthFinding(1, true, "4 values for 8 pictures",
+                         "4 values are missing, which may be "
+                         "anywhere: every picture after a missing value is read with a "
+                         "later picture's bits, and pictures 5 to 8 as 0 bits"),
        1,
        WHOLE_TABLE},
       // 2 is the number of layer 0's pictures, not of the input's frames.
@@ -168,6 +226,21 @@ std::vector<CheckCase> checkCases()
                          "what follows value 2 is never read") +
            lengthFinding(1, true, "4 values for 2 pictures", "what follows value 2 is never read"),
        1,
+       WHOLE_TABLE},
+      // One frame: every layer has one picture, whatever its step, and
+      // files of one value each are right.
+      {"a frame count of 1 with a layer at step 2",
+       [](const TempFolder& rcFolder)
+       {
+         writeScenario(rcFolder, Scenario{"2",
+                                          "1",
+                                          "30",
+                                          {layerFromPairs("1.0", "15", {{1000, 1000}}),
+                                           layerFromPairs("1.1", "30", {{800, 1100}})}});
+       },
+       {"cfg.txt"},
+       "",
+       0,
        WHOLE_TABLE},
       {"a file with more values than pictures",
        withFile(withName(1), "800\n300\n700\n300\n1\n2\n"),
@@ -239,6 +312,32 @@ std::vector<CheckCase> checkCases()
        "",
        0,
        WHOLE_TABLE},
+      // Lists the analyser would fail to write, told without writing them.
+      {"a decision list in a missing folder",
+       edited(decisionsName(1), "missing/l1.txt"),
+       {"cfg.txt"},
+       finding(19, "cannot open the decision list of layer 1 \"missing/l1.txt\": No such file or "
+                   "directory"),
+       1,
+       WHOLE_TABLE},
+      {"a decision list that is a folder",
+       edited(decisionsName(1), "."),
+       {"cfg.txt"},
+       finding(19, "cannot open the decision list of layer 1 \".\": Is a directory"),
+       1,
+       WHOLE_TABLE},
+      {"a decision list on a descriptor that is not open",
+       edited(decisionsName(1), "/dev/fd/9"),
+       {"cfg.txt"},
+       finding(19, "cannot open the decision list of layer 1 \"/dev/fd/9\": Bad file descriptor"),
+       1,
+       WHOLE_TABLE},
+      {"a decision list on a full device",
+       withFullDevice(edited(decisionsName(1), "full"), "full"),
+       {"cfg.txt"},
+       finding(19, "cannot write the decision list of layer 1 \"full\": No space left on device"),
+       1,
+       WHOLE_TABLE},
       {"a missing bit count file",
        [](const TempFolder& rcFolder)
        {
@@ -267,6 +366,16 @@ std::vector<CheckCase> checkCases()
                "outside the 32-bit range"),
        1,
        HEADER_ONLY},
+      // "./l1_decisions" has its last '.' in its folder: the label lands there.
+      {"a label that lands in a folder name",
+       labelledWithList("./l1_decisions"),
+       {"cfg.txt", "_X"},
+       finding(19, "the label \"_X\" goes before the last '.' of \"./l1_decisions\", which is in "
+                   "a folder name: the name becomes \"_X./l1_decisions\"") +
+           finding(19, "cannot open the decision list of layer 1 \"_X./l1_decisions\": No such "
+                       "file or directory"),
+       1,
+       WHOLE_TABLE},
       {"a label that names missing files",
        writes,
        {"cfg.txt", "_X"},
@@ -309,7 +418,15 @@ TEST_P(InspectCheck, FlagsItsMistakeOnALineOfItsOwn)
 {
   const CheckCase& rcCase = GetParam();
   TempFolder       cFolder;
-  rcCase.fSetUp(cFolder);
+  try
+  {
+    rcCase.fSetUp(cFolder);
+  }
+  catch (const CaseSkipped& rcSkipped)
+  {
+    GTEST_SKIP() << rcSkipped.strReason;
+  }
+  const auto      aBefore = snapshot(cFolder);
   const RunResult cResult = runInspect(cFolder, rcCase.astrArgs);
   expectExit(cResult, rcCase.iStatus, rcCase.strExpectedErr);
   const std::string strHeader = cResult.strOut.substr(0, cResult.strOut.find('\n') + 1);
@@ -326,10 +443,129 @@ TEST_P(InspectCheck, FlagsItsMistakeOnALineOfItsOwn)
   default:
     EXPECT_EQ(cResult.strOut, "");
   }
-  // The inspection writes no list.
+  // The inspection writes no list, nor any other file, and opens no device for writing.
   EXPECT_FALSE(cFolder.exists(decisionsName(1)));
+  EXPECT_EQ(snapshot(cFolder), aBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, InspectCheck, testing::ValuesIn(checkCases()),
                          rowName<CheckCase>);
+
+TEST(InspectCommandLine, HelpAndVersionOnStandardOutput)
+{
+  TempFolder      cFolder;
+  const RunResult cHelp = runInspect(cFolder, {"--help"});
+  expectExit(cHelp, 0);
+  EXPECT_EQ(cHelp.strOut.substr(0, cHelp.strOut.find('\n') + 1),
+            "usage: DRAVInspect <ConfigFile> [FileLabel]\n");
+  EXPECT_NE(cHelp.strOut.find("man DRAVInspect"), std::string::npos) << cHelp.strOut;
+  const RunResult cVersion = runInspect(cFolder, {"--version"});
+  expectExit(cVersion, 0);
+  EXPECT_EQ(cVersion.strOut, std::string("DRAVInspect (DRAV) ") + DRAV_VERSION + "\n");
+  // A configuration of that name is reached through a folder.
+  EXPECT_EQ(runInspect(cFolder, {"./--help"}).strErr,
+            "DRAVInspect: config file \"./--help\": cannot open: No such file or directory\n");
+}
+
+// Standard output on a full device: the table, the help and the version
+// are all lost at the one flush at the end, which must fail the run.
+TEST(InspectOutput, StandardOutputThatCannotBeWrittenIsStatus2)
+{
+  for (const char* pcArgument : {"cfg.txt", "--help", "--version"})
+  {
+    SCOPED_TRACE(pcArgument);
+    TempFolder        cFolder;
+    const std::string strUnusable = makeDeviceNode(cFolder.file("full"), DeviceNode::FULL);
+    if (!strUnusable.empty())
+    {
+      GTEST_SKIP() << strUnusable;
+    }
+    writeScenario(cFolder, twoLayerScenario());
+    const RunResult cResult = runInspect(cFolder, {pcArgument}, cFolder.file("full"));
+    expectExit(cResult, 2, "DRAVInspect: cannot write the table: No space left on device\n");
+    EXPECT_TRUE(isDeviceNode(cFolder.file("full"), DeviceNode::FULL));
+  }
+}
+
+// A bit count file that is a FIFO is read once, as far as its layer needs:
+// its writer gives the layer's values, then one more every 10 ms for about
+// two seconds, then waits to give them all once more to a reader that
+// opens it again. An inspection that read on would count the extra values;
+// one that opened it again would find the writer there.
+TEST(InspectInput, FifoBitCountFileIsReadOnceUpToTheValuesItsLayerNeeds)
+{
+  TempFolder cFolder;
+  writeScenario(cFolder, twoLayerScenario());
+  const std::string strFifo = cFolder.file(withName(1));
+  const std::string strValues = cFolder.read(withName(1));
+  removePath(strFifo);
+  ASSERT_EQ(mkfifo(strFifo.c_str(), 0600), 0);
+  const std::string strReopened = cFolder.file("opened twice");
+  const pid_t       iWriter = fork();
+  ASSERT_GE(iWriter, 0);
+  if (iWriter == 0)
+  {
+    signal(SIGPIPE, SIG_IGN);
+    int  iFifo = open(strFifo.c_str(), O_WRONLY);
+    bool bWritten =
+        write(iFifo, strValues.data(), strValues.size()) == static_cast<ssize_t>(strValues.size());
+    for (int i = 0; i < 200 && bWritten; i++)
+    {
+      usleep(10000);
+      bWritten = write(iFifo, "1\n", 2) == 2;
+    }
+    close(iFifo);
+    iFifo = open(strFifo.c_str(), O_WRONLY);
+    writeFile(strReopened, "yes");
+    bWritten = write(iFifo, strValues.data(), strValues.size()) > 0;
+    close(iFifo);
+    _exit(bWritten ? 0 : 1);
+  }
+  const RunResult cResult = runInspect(cFolder, {"cfg.txt"});
+  kill(iWriter, SIGKILL);
+  waitpid(iWriter, nullptr, 0);
+  expectExit(cResult, 0);
+  EXPECT_EQ(listsOfTable(readTable(cResult.strOut)), std::vector<std::string>{"0\n"});
+  EXPECT_FALSE(fileExists(strReopened));
+}
+
+// Memory that runs out ends the run with the library's line and status 2
+// in both builds, never with the debug build's abort: a table the address
+// space cannot hold, then data limits from too small to start the program
+// at all up to enough for the whole run.
+TEST(InspectMemory, RunningOutEndsWithItsLineAndStatus2)
+{
+  const unsigned long long ullLimit = 96ULL << 20;
+  const std::string        strUnusable = addressSpaceLimitUnusable(ullLimit);
+  if (!strUnusable.empty())
+  {
+    GTEST_SKIP() << strUnusable;
+  }
+  TempFolder cFolder;
+  writeScenario(cFolder, twoLayerScenario());
+  cFolder.write("big.cfg", replaced(configText(twoLayerScenario()), FRAMES, "16777216"));
+  const RunResult cResult = runInspect(cFolder, {"big.cfg"}, "", addressSpaceLimit(ullLimit));
+  // 2^24 picture pointers of 8 bytes each.
+  expectExit(cResult, 2,
+             "DRAVInspect: cannot allocate 134217728 bytes for the picture pointers of layer 0\n");
+  EXPECT_EQ(cResult.strOut, "");
+
+  for (unsigned long long ullData = 128 << 10; ullData <= 1 << 20; ullData += 32 << 10)
+  {
+    SCOPED_TRACE("data limit " + std::to_string(ullData));
+    const RunResult cLimited =
+        runInspect(cFolder, {"cfg.txt"}, "", ChildLimit{RLIMIT_DATA, ullData});
+    EXPECT_EQ(cLimited.iSignal, 0) << cLimited.strErr;
+    const bool bLoaderRefused =
+        cLimited.iExitStatus == 127 && cLimited.strErr.rfind("DRAVInspect: ", 0) != 0;
+    if (cLimited.iExitStatus == 0 || bLoaderRefused)
+    {
+      continue; // the whole table, or a program the system could not even start
+    }
+    EXPECT_EQ(cLimited.iExitStatus, 2) << cLimited.strErr;
+    const std::string strLast =
+        cLimited.strErr.substr(cLimited.strErr.rfind('\n', cLimited.strErr.size() - 2) + 1);
+    EXPECT_EQ(strLast.rfind("DRAVInspect: cannot allocate ", 0), 0u) << cLimited.strErr;
+  }
+}
 } // namespace

@@ -261,7 +261,9 @@ TEST(InspectTable, GeneratedScenariosAgreeWithTheReferenceModelAndTheLists)
         EXPECT_EQ(uiRow, acRows.size());
         EXPECT_EQ(listsOfTable(acRows), rcModel.astrLists);
 
-        expectExit(runAnalyser(rcFolder, {"cfg.txt"}), 0);
+        const RunResult cAnalyser = runAnalyser(rcFolder, {"cfg.txt"});
+        EXPECT_EQ(cAnalyser.iExitStatus, 0);
+        EXPECT_EQ(withoutWarnings(cAnalyser.strErr), ""); // the model tells no warnings
         for (size_t uiLayer = 1; uiLayer <= rcModel.astrLists.size(); uiLayer++)
         {
           EXPECT_EQ(rcFolder.read(decisionsName(uiLayer)), listsOfTable(acRows)[uiLayer - 1]);

@@ -13,6 +13,13 @@ std::string listDetail(const char* pcStep, int iLayer, const std::string& strLis
          std::to_string(iLayer) + " \"" + strList + "\": " + strerror(iErrno) + "\n";
 }
 
+std::string listWarning(const char* pcStep, int iLayer, const std::string& strList, int iErrno)
+{
+  return configWarning(12 + 7 * iLayer,
+                       "cannot " + std::string(pcStep) + " the decision list of layer " +
+                           std::to_string(iLayer) + " \"" + strList + "\": " + strerror(iErrno));
+}
+
 std::string alsoIs(int iLayer, const std::string& strList, const std::string& strRole,
                    const std::string& strName)
 {

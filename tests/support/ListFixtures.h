@@ -16,6 +16,10 @@ extern const char* const LIST_ERROR;
 // pcStep "open", "write" or "replace", and the system's reason for iErrno.
 std::string listDetail(const char* pcStep, int iLayer, const std::string& strList, int iErrno);
 
+// The warning of such a list before any layer is decided, about its line of
+// cfg.txt, with the step and reason its detail line will give.
+std::string listWarning(const char* pcStep, int iLayer, const std::string& strList, int iErrno);
+
 // The one line of a list refused as another file of the run, before
 // anything is read or written: strRole "the configuration file", ...
 std::string alsoIs(int iLayer, const std::string& strList, const std::string& strRole,

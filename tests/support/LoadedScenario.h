@@ -13,8 +13,13 @@ class LoadedScenario
 public:
   explicit LoadedScenario(const Scenario& rcScenario);
 
-  ErrVal         initResult() const { return m_nInit; }
-  AnalyserProbe& analyser() { return m_cAnalyser; }
+  ErrVal            initResult() const { return m_nInit; }
+  AnalyserProbe&    analyser() { return m_cAnalyser; }
+  ParametersProbe&  parameters() { return m_cParameters; }
+  const TempFolder& folder() const
+  {
+    return m_cFolder;
+  } ///< where its files are, named by their paths
 
 private:
   TempFolder      m_cFolder;

@@ -3,8 +3,10 @@
 
 #include <vector>
 
+#include "AnalyserLibrary.h"
 #include "DRAVAnalyser.h"
 #include "DRAVParameters.h"
+#include "decision/LayerDecision.h"
 
 // A parameter set that a test or a fuzz target holds on the stack: its
 // protected readers can be called, its fields read, and its settings given
@@ -51,6 +53,24 @@ public:
   const std::string& message() const { return m_cFault.m_strMessage; }
   void               setBits(UInt uiLayer, UInt uiFrame, Int iWith, Int iWithout);
   void               setTotalBits(UInt uiLayer, Int iBits) { m_aiTotalBits[uiLayer] = iBits; }
+};
+
+// A companion's run over a parameter set and an analyser that a test holds
+// and has set up its own way; it neither owns nor releases them.
+class AnalyserRunProbe : public AnalyserRun
+{
+public:
+  AnalyserRunProbe(DRAVParameters* pcParameters, DRAVAnalyser* pcAnalyser)
+  {
+    m_pcParameters = pcParameters;
+    m_pcAnalyser = pcAnalyser;
+    m_pcDecision = &m_cDecision;
+  }
+  AnalyserRunProbe(const AnalyserRunProbe&) = delete;
+  AnalyserRunProbe& operator=(const AnalyserRunProbe&) = delete;
+
+private:
+  LayerDecision m_cDecision;
 };
 
 #endif

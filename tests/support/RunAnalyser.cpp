@@ -14,9 +14,11 @@ RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>
   return runProgram(analyserProgram(), astrArgs, rcFolder, strStdoutPath, rcLimit, rcHooks);
 }
 
-RunResult runInspect(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs)
+RunResult runInspect(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
+                     const std::string& strStdoutPath, const ChildLimit& rcLimit,
+                     const RunHooks& rcHooks)
 {
-  return runProgram(DRAV_INSPECT_PATH, astrArgs, rcFolder);
+  return runProgram(DRAV_INSPECT_PATH, astrArgs, rcFolder, strStdoutPath, rcLimit, rcHooks);
 }
 
 std::string analyserLimitUnusable(unsigned long long ullBytes)

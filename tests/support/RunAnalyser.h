@@ -16,8 +16,11 @@ RunResult runAnalyser(const TempFolder& rcFolder, const std::vector<std::string>
                       const ChildLimit&  rcLimit = ChildLimit{},
                       const RunHooks&    rcHooks = RunHooks{});
 
-// Runs DRAVInspect of this build in the folder.
-RunResult runInspect(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs);
+// Runs DRAVInspect of this build in the folder, as runAnalyser runs the analyser.
+RunResult runInspect(const TempFolder& rcFolder, const std::vector<std::string>& astrArgs,
+                     const std::string& strStdoutPath = "",
+                     const ChildLimit&  rcLimit = ChildLimit{},
+                     const RunHooks&    rcHooks = RunHooks{});
 
 // Why a run of DRAVAnalyser under an address-space limit of ullBytes tells
 // nothing here ("" where it does): the reasons of addressSpaceLimitUnusable,

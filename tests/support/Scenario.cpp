@@ -128,6 +128,39 @@ std::string configDetail(int iLine, const std::string& strWhat, const std::strin
          "\n";
 }
 
+const char* const TOO_MANY_BITS_ADVICE =
+    "split the sequence into shorter runs, or give the bits of every file in a coarser unit, "
+    "such as bytes";
+
+std::string configWarning(int iLine, const std::string& strWhat)
+{
+  return configDetail(iLine, strWhat, "DRAVAnalyser: warning");
+}
+
+std::string withoutWarnings(const std::string& strErr)
+{
+  std::istringstream cLines(strErr);
+  std::string        strKept;
+  for (std::string strLine; std::getline(cLines, strLine);)
+  {
+    strKept += strLine.rfind("DRAVAnalyser: warning: ", 0) == 0 ? "" : strLine + "\n";
+  }
+  return strKept;
+}
+
+int fileLine(int iLayer, bool bWith)
+{
+  return 10 + 7 * iLayer + (bWith ? 1 : 0);
+}
+
+std::string lengthText(int iLayer, bool bWith, const std::string& strHolds,
+                       const std::string& strEffect)
+{
+  return "bit count file \"" + (bWith ? withName(iLayer) : withoutName(iLayer)) + "\" (layer " +
+         std::to_string(iLayer) + ", " + (bWith ? "with" : "without") +
+         " inter-layer prediction) holds " + strHolds + ": " + strEffect;
+}
+
 std::string sumDetail(const std::string& strWhere, const std::string& strSum,
                       const std::string& strProgram)
 {

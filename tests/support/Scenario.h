@@ -73,10 +73,30 @@ std::string reportText(int iLayer, int iAnchorBits, const std::string& strRequir
 std::string configDetail(int iLine, const std::string& strWhat,
                          const std::string& strProgram = "DRAVAnalyser");
 
+// A warning of DRAVAnalyser on standard error about line iLine of cfg.txt.
+std::string configWarning(int iLine, const std::string& strWhat);
+
+// The warnings of a run left out of its standard error: what a test that
+// checks something else compares (the warnings have tests of their own).
+std::string withoutWarnings(const std::string& strErr);
+
+// The line of cfg.txt that names layer iLayer's bit count file with
+// (bWith) or without inter-layer prediction.
+int fileLine(int iLayer, bool bWith);
+
+// What is said of that file's length, after its line of cfg.txt:
+// "bit count file "NAME" (layer L, with inter-layer prediction) holds
+// HOLDS: EFFECT".
+std::string lengthText(int iLayer, bool bWith, const std::string& strHolds,
+                       const std::string& strEffect);
+
 // The detail line of a sum of a layer that leaves 32 bits: strWhere is "layer L"
 // or "layer L, frame index I", strSum names the sum and its value.
 std::string sumDetail(const std::string& strWhere, const std::string& strSum,
                       const std::string& strProgram = "DRAVAnalyser");
+
+// What the detail line of bits beyond 32 bits says to do, after its ": ".
+extern const char* const TOO_MANY_BITS_ADVICE;
 
 // Text of the assertion report the debug build writes on a failed check.
 extern const char* const ASSERTION_TEXT;

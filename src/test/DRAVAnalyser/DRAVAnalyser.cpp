@@ -4,6 +4,7 @@
 
 #include "Checks.h"
 #include "Diagnostics.h"
+#include "findings/Findings.h"
 
 DRAVAnalyser::DRAVAnalyser()
     : m_pcDRAVParameters(nullptr), m_aaaiFrameBits(nullptr), m_aaiDRAVDecision(nullptr),
@@ -31,6 +32,10 @@ ErrVal DRAVAnalyser::init(DRAVParameters* pcDRAVParameters)
     return nLoaded;
   }
   CHECK_OK(nLoaded);
+  // Before any layer is decided: what the files hold against the pictures,
+  // and the lists the run would fail to write at its end.
+  reportWarnings(findFileLengths(*pcDRAVParameters, *this));
+  reportWarnings(findUnwritableLists(*pcDRAVParameters));
   return Err::m_nOK;
 }
 

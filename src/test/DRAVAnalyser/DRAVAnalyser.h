@@ -10,6 +10,7 @@
 #include "PlainMemory.h"
 #include "Types.h"
 #include "decision/LayerDecision.h"
+#include "files/BitCountTally.h"
 
 struct BitCountFile;
 
@@ -46,6 +47,11 @@ public:
   }
   Int getDecision(UInt uiLayer, UInt uiFrame) const { return m_aaiDRAVDecision[uiLayer][uiFrame]; }
   Int getTotalBits(UInt uiLayer) const { return m_aiTotalBits[uiLayer]; }
+  /// What a layer's file holds, with (iSlot 0) or without (1) inter-layer prediction.
+  const BitCountTally& getTally(UInt uiLayer, int iSlot) const
+  {
+    return m_aacTallies[uiLayer][iSlot];
+  }
 
 protected:
   DRAVAnalyser();    ///< every member null
@@ -79,6 +85,9 @@ protected:
   /// The halvings, the knapsack and its answer in the layer's decisions.
   ErrVal xChooseCandidates(int iLayer, LayerDecision& rcDecision);
   void   xStoreChoices(int iLayer, const LayerDecision& rcDecision); ///< the knapsack's answer
+  /// A warning on standard error where the pictures taken pass the budget,
+  /// as the halved weights allow: the bits over and the halvings.
+  void xWarnOfScaledOverrun(int iLayer, const LayerDecision& rcDecision, long long llBitsWithMA);
   /// Halves the capacity, the weights and the prices until the capacity is the
   /// knapsack's largest or less; refuses prices whose sum leaves the Int range.
   ErrVal xScaleCandidates(int iLayer, LayerDecision& rcDecision);
@@ -135,6 +144,7 @@ protected:
   UChar** m_aaiDRAVDecision; ///< [layer][frame index], 1: drops inter-layer prediction; a byte each
   Int*    m_aiTotalBits;     ///< anchor bits per layer
   Fault   m_cFault;          ///< why the last step failed
+  BitCountTally m_aacTallies[MAX_LAYER_NUM][2]; ///< [layer][slot]: what each bit count file holds
 };
 
 #endif

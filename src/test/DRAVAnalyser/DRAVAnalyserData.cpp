@@ -16,39 +16,44 @@
 #include "Limits.h"
 #include "TableAllocation.h"
 #include "files/BitCountReader.h"
-#include "files/ReadFaultText.h"
-#include "files/TextExcerpt.h"
+#include "files/BitCountTally.h"
+#include "files/ReadTexts.h"
 
 // One of a layer's two bit count files while it is read; its name, layer
-// and role make the messages on standard error.
+// and role make the messages on standard error, and its tally counts what
+// it holds.
 struct BitCountFile
 {
   std::string     strName;
-  const char*     pcRole;
+  bool            bWith; ///< the file with inter-layer prediction, slot 0
   UInt            uiLayer;
+  BitCountTally*  pcTally;
   int             iFd = -1;
+  bool            bRegular = false; ///< a regular file, whose rest may be counted
   BitCountReader* pcReader = nullptr;
 };
 
 namespace
 {
-// "bit count file "NAME" (layer L, with inter-layer prediction)"
 std::string fileLabel(const BitCountFile& rcFile)
 {
-  return "bit count file " + quotedText(rcFile.strName) + " (layer " +
-         std::to_string(rcFile.uiLayer) + ", " + rcFile.pcRole + ")";
+  return bitCountFileText(rcFile.strName, rcFile.uiLayer, rcFile.bWith);
 }
 
 // Opened as "rt" opens it on Linux: for reading, nothing else.
 bool openBitCountFile(BitCountFile& rcFile)
 {
+  *rcFile.pcTally = BitCountTally();
   rcFile.iFd = open(rcFile.strName.c_str(), O_RDONLY);
   if (rcFile.iFd < 0)
   {
     const char* pcReason = strerror(errno);
     reportDetail("%s: cannot open: %s", fileLabel(rcFile).c_str(), pcReason);
+    return false;
   }
-  return rcFile.iFd >= 0;
+  struct stat cStat;
+  rcFile.bRegular = fstat(rcFile.iFd, &cStat) == 0 && S_ISREG(cStat.st_mode);
+  return true;
 }
 
 void closeBitCountFile(BitCountFile& rcFile)
@@ -73,12 +78,22 @@ void reportReadFault(const BitCountFile& rcFile, BitCountReader::Result eResult)
 }
 
 // The next value of the file; false, with the fault on standard error,
-// unless it was read or the file ended.
-bool readBitCount(const BitCountFile& rcFile, Int& riValue)
+// unless it was read or the file ended. Where it first ends, its tally has
+// its count.
+bool readBitCount(BitCountFile& rcFile, Int& riValue)
 {
   const BitCountReader::Result eResult = rcFile.pcReader->readValue(riValue);
-  if (eResult == BitCountReader::VALUE || eResult == BitCountReader::END_OF_FILE)
+  if (eResult == BitCountReader::VALUE)
   {
+    return true;
+  }
+  if (eResult == BitCountReader::END_OF_FILE)
+  {
+    if (rcFile.pcTally->m_eEnd == BitCountTally::NOT_READ)
+    {
+      rcFile.pcTally->m_eEnd = BitCountTally::FILE_END;
+      rcFile.pcTally->m_uiValues = rcFile.pcReader->getValueNumber() - 1; // not the end's ask
+    }
     return true;
   }
   reportReadFault(rcFile, eResult);
@@ -95,6 +110,23 @@ bool oneRegularFile(int iFdA, int iFdB)
   struct stat cB;
   return fstat(iFdA, &cA) == 0 && fstat(iFdB, &cB) == 0 && S_ISREG(cA.st_mode) &&
          cA.st_dev == cB.st_dev && cA.st_ino == cB.st_ino;
+}
+
+// Once the layer has its values: a file that has not ended yet is counted on
+// to its end where it is a regular file.
+void finishTally(const BitCountFile& rcFile)
+{
+  BitCountTally& rcTally = *rcFile.pcTally;
+  if (rcTally.m_eEnd != BitCountTally::NOT_READ)
+  {
+    return;
+  }
+  rcTally.m_uiValues = rcFile.pcReader->getValueNumber();
+  rcTally.m_eEnd = BitCountTally::NOT_COUNTED;
+  if (rcFile.bRegular)
+  {
+    tallyRest(*rcFile.pcReader, rcTally);
+  }
 }
 
 // Where adding to the anchor totals stopped: the first layer whose total
@@ -164,10 +196,10 @@ ErrVal DRAVAnalyser::xReadData()
   for (UInt uiLayer = 0; uiLayer < uiLayerNum; uiLayer++)
   {
     const PLAYERPARAMETERS pcLayer = m_pcDRAVParameters->getLayerParameter(uiLayer);
-    BitCountFile cWith{pcLayer->m_strInputFileWithInterPred, "with inter-layer prediction",
-                       uiLayer};
-    BitCountFile cWithout{pcLayer->m_strInputFileWithoutInterPred, "without inter-layer prediction",
-                          uiLayer};
+    BitCountFile           cWith{pcLayer->m_strInputFileWithInterPred, true, uiLayer,
+                       &m_aacTallies[uiLayer][0]};
+    BitCountFile           cWithout{pcLayer->m_strInputFileWithoutInterPred, false, uiLayer,
+                          &m_aacTallies[uiLayer][1]};
     // Both are tried, so that each one missing is named.
     const bool bWithOpened = openBitCountFile(cWith);
     const bool bWithoutOpened = openBitCountFile(cWithout);
@@ -232,9 +264,10 @@ ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCoun
       const AnchorStop cStop = addToAnchorTotals(m_aiTotalBits, uiLayer, uiLayerNum, piPair[0]);
       ASSERT_TRUE(cStop.m_uiLayer < uiLayerNum);
       reportDetail("%s, value %u on line %u: the anchor bits of layer %u reach %lld, outside the "
-                   "32-bit range",
+                   "32-bit range: %s",
                    fileLabel(rcWith).c_str(), rcWith.pcReader->getValueNumber(),
-                   rcWith.pcReader->getLineOfLastValue(), cStop.m_uiLayer, cStop.m_llSum);
+                   rcWith.pcReader->getLineOfLastValue(), cStop.m_uiLayer, cStop.m_llSum,
+                   PAST_32_BITS_ADVICE);
       return m_cFault.set(CAUSE_REFUSED, "\nAnchor bits of layer " +
                                              std::to_string(cStop.m_uiLayer) +
                                              " leave the 32-bit range\n");
@@ -242,6 +275,19 @@ ErrVal DRAVAnalyser::xReadLayerFiles(UInt uiLayer, BitCountFile& rcWith, BitCoun
     llLayerSum = llNextSum;
   }
   addToAnchorTotals(m_aiTotalBits, uiLayer, uiLayerNum, llLayerSum);
+  if (nResult == Err::m_nOK)
+  {
+    finishTally(rcWith);
+    // One file read for both holds for both what it holds.
+    if (bOneFile)
+    {
+      *rcWithout.pcTally = *rcWith.pcTally;
+    }
+    else
+    {
+      finishTally(rcWithout);
+    }
+  }
   return nResult;
 }
 

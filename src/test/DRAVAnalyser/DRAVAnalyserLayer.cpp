@@ -49,6 +49,7 @@ ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
   long long allSums[2] = {0, 0};
   CarryStop cStop;
   xSumAndCarry(iLayer, true, allSums, cStop);
+  xWarnOfScaledOverrun(iLayer, cDecision, allSums[0]);
   CHECK_OK(xPrintSums(iLayer, allSums[0], allSums[1]));
   CHECK_OK(m_cFault.tell(xRefuseCarry(iLayer, cStop)));
   return Err::m_nOK;
@@ -100,13 +101,17 @@ ErrVal DRAVAnalyser::xCheckBudget(double dBudget, int iLayer)
   {
     return Err::m_nOK;
   }
+  // Bits too many for 32 bits can be had in fewer; a ratio that is no
+  // number can only be written again.
   const PLAYERPARAMETERS pcLayer = m_pcDRAVParameters->getLayerParameter(iLayer);
+  const std::string      strAdvice =
+      std::isfinite(dBudget) ? std::string(": ") + PAST_32_BITS_ADVICE : "";
   reportDetail(
       "%s: tolerable ratio %s of layer %d times its anchor bits %d gives a budget of %s, outside "
-      "the 32-bit range",
+      "the 32-bit range%s",
       m_pcDRAVParameters->whereInConfig(pcLayer->m_acValues[RATIO_VALUE].m_uiLine).c_str(),
       ratioText(pcLayer->m_fTolerableRatio).c_str(), iLayer, m_aiTotalBits[iLayer],
-      productText(dBudget).c_str());
+      productText(dBudget).c_str(), strAdvice.c_str());
   return xRefuseOutOfRange("tolerance budget is", iLayer);
 }
 
@@ -192,6 +197,24 @@ ErrVal DRAVAnalyser::xScaleCandidates(int iLayer, LayerDecision& rcDecision)
   rcDecision.m_iShift = iShift;
   rcDecision.m_iCapacity = static_cast<Int>(llCapacity);
   return Err::m_nOK;
+}
+
+void DRAVAnalyser::xWarnOfScaledOverrun(int iLayer, const LayerDecision& rcDecision,
+                                        long long llBitsWithMA)
+{
+  // The knapsack has every weight whole without halvings, and the too-tight
+  // warning has said its own.
+  const long long llOver = llBitsWithMA - rcDecision.m_iBudget;
+  if (rcDecision.m_iShift == 0 || llOver <= 0)
+  {
+    return;
+  }
+  reportWarnings({"layer " + std::to_string(iLayer) + ": the bits with MA exceed the budget " +
+                  std::to_string(rcDecision.m_iBudget) + " by " + countOf(llOver, "bit") +
+                  ": the knapsack's capacity, weights and prices were halved " +
+                  countOf(rcDecision.m_iShift, "time") +
+                  ", which rounds each weight down by up to " +
+                  countOf((1ULL << rcDecision.m_iShift) - 1, "bit")});
 }
 
 ErrVal DRAVAnalyser::xProcessKnapsack(int iNumber, int* piWeight, int* piPrice, int iBagCubage,

@@ -12,6 +12,7 @@
 #include "Diagnostics.h"
 #include "Limits.h"
 #include "files/TextExcerpt.h"
+#include "findings/Findings.h"
 
 namespace
 {
@@ -188,11 +189,16 @@ ErrVal DRAVParameters::init(Int argc, Char** argv)
   }
   // A file that cannot be opened or read ends the run in both builds.
   RETURN_IF_NOT_OK(m_cFault.tell(readConfigFile(argv[1])));
+  // What the run would take without a word is said first, also where a
+  // check then refuses the value it explains (59.94 read as 59).
+  reportWarnings(findValuesAsWritten(*this));
   CHECK_OK(m_cFault.tell(checkValues()));
   if (argc == 3)
   {
+    reportWarnings(findLabelInFolders(*this, argv[2]));
     applyLabel(argv[2]);
   }
+  reportWarnings(findOneFileForBoth(*this));
   CHECK_OK(m_cFault.tell(checkFileRoles(argv[1])));
   CHECK_OK(m_cFault.tell(checkStandardOutput()));
   return Err::m_nOK;

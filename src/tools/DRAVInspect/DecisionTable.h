@@ -3,14 +3,13 @@
 
 #include <cstdio>
 
-#include "DRAVAnalyser.h"
-#include "DRAVParameters.h"
+#include "AnalyserLibrary.h"
 
 // DRAVInspect's table, tab-separated with one header line: a row per
 // picture of every enhancement layer, then a summary row of the layer
 // (frame "all"). Every row has every column; "-" where a column does not
 // apply. Decides the layers in increasing order with the analyser's own
-// steps, which print nothing; a layer the analyser refuses ends the table
+// steps (rcRun, loaded), which print nothing; a layer the analyser refuses ends the table
 // there, its refusal said on standard error. Refused while it is carried
 // forward, after the analyser has printed its report, the layer keeps its
 // rows, as the analyser's output keeps its report.
@@ -34,6 +33,6 @@
 //             candidates it still had were of one price per weight), bound,
 //             equal-items (the rule of identical items), price-0, too-heavy
 //             or weight-0 (after the halvings, without the table)
-ErrVal writeDecisionTable(FILE* pTable, DRAVAnalyser& rcAnalyser, DRAVParameters& rcParameters);
+ErrVal writeDecisionTable(FILE* pTable, AnalyserRun& rcRun);
 
 #endif

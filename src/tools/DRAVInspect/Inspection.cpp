@@ -1,59 +1,58 @@
 #include "Inspection.h"
 
-#include "DRAVAnalyser.h"
-#include "DRAVParameters.h"
 #include "DecisionTable.h"
-#include "FileLengths.h"
-#include "SettingChecks.h"
 
 namespace
 {
-// Each step that fails has said why in a finding of its own.
-UInt inspectRun(DRAVParameters& rcParameters, DRAVAnalyser& rcAnalyser, const Char* pcConfigFile,
-                const Char* pcLabel, FILE* pTable)
+// Each text one finding on standard error; how many there were.
+UInt reportFindings(const std::vector<std::string>& rastrFindings)
 {
-  if (rcParameters.readConfigFile(pcConfigFile) != Err::m_nOK)
+  for (const std::string& rstrFinding : rastrFindings)
+  {
+    reportDetail("%s", rstrFinding.c_str());
+  }
+  return static_cast<UInt>(rastrFindings.size());
+}
+
+// Each step that fails has said why in a finding of its own.
+UInt inspectRun(AnalyserRun& rcRun, const Char* pcConfigFile, const Char* pcLabel, FILE* pTable)
+{
+  if (rcRun.readConfigFile(pcConfigFile) != Err::m_nOK)
   {
     return 1;
   }
-  UInt uiFindings = checkWrittenValues(rcParameters);
-  if (rcParameters.checkValues() != Err::m_nOK)
+  UInt uiFindings = reportFindings(rcRun.findValuesAsWritten());
+  if (rcRun.checkValues() != Err::m_nOK)
   {
     return uiFindings + 1;
   }
   if (pcLabel != nullptr)
   {
-    rcParameters.applyLabel(pcLabel);
+    uiFindings += reportFindings(rcRun.findLabelInFolders(pcLabel));
+    rcRun.applyLabel(pcLabel);
   }
-  uiFindings += checkOneFileForBoth(rcParameters);
-  if (rcParameters.checkFileRoles(pcConfigFile) != Err::m_nOK ||
-      rcAnalyser.load(&rcParameters) != Err::m_nOK)
+  uiFindings += reportFindings(rcRun.findOneFileForBoth());
+  if (rcRun.checkFileRoles() != Err::m_nOK || rcRun.load() != Err::m_nOK)
   {
     return uiFindings + 1;
   }
-  uiFindings += checkFileLengths(rcParameters, rcAnalyser);
-  return uiFindings + (writeDecisionTable(pTable, rcAnalyser, rcParameters) == Err::m_nOK ? 0 : 1);
+  uiFindings += reportFindings(rcRun.findFileLengths());
+  uiFindings += reportFindings(rcRun.findUnwritableLists());
+  return uiFindings + (writeDecisionTable(pTable, rcRun) == Err::m_nOK ? 0 : 1);
 }
 } // namespace
 
 UInt inspect(const Char* pcConfigFile, const Char* pcLabel, FILE* pTable)
 {
-  DRAVParameters* pcParameters = nullptr;
-  DRAVAnalyser*   pcAnalyser = nullptr;
-  UInt            uiFindings = 1;
-  if (DRAVParameters::create(pcParameters) == Err::m_nOK &&
-      DRAVAnalyser::create(pcAnalyser) == Err::m_nOK)
+  AnalyserRun* pcRun = nullptr;
+  UInt         uiFindings = 1;
+  if (AnalyserRun::create(pcRun) == Err::m_nOK)
   {
-    uiFindings = inspectRun(*pcParameters, *pcAnalyser, pcConfigFile, pcLabel, pTable);
+    uiFindings = inspectRun(*pcRun, pcConfigFile, pcLabel, pTable);
   }
-  // The analyser reads the layer count from the parameters while it releases.
-  if (pcAnalyser != nullptr)
+  if (pcRun != nullptr)
   {
-    pcAnalyser->destroy();
-  }
-  if (pcParameters != nullptr)
-  {
-    pcParameters->destroy();
+    pcRun->destroy();
   }
   return uiFindings;
 }

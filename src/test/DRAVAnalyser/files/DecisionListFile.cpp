@@ -8,7 +8,7 @@
 
 #include "AnalyserLibrary.h"
 #include "BitCountReader.h"
-#include "ReadFaultText.h"
+#include "ReadTexts.h"
 #include "TextExcerpt.h"
 
 namespace

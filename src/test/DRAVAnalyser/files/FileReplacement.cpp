@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "FileIdentity.h"
@@ -52,7 +53,7 @@ mode_t newFileMode()
 // A stream the process has open (standard output, a descriptor it was
 // given) is written where it stands, after what it already holds, and
 // left open: opening its name again would empty a file or fail on a pipe.
-bool writeThrough(int iDescriptor, const char* pcText, size_t uiSize, WriteFailure& rcFailure)
+bool streamTakesWrites(int iDescriptor, WriteFailure& rcFailure)
 {
   const int iFlags = fcntl(iDescriptor, F_GETFL);
   if (iFlags < 0)
@@ -64,7 +65,13 @@ bool writeThrough(int iDescriptor, const char* pcText, size_t uiSize, WriteFailu
     errno = EBADF;
     return failed(rcFailure, "open");
   }
-  return writeAll(iDescriptor, pcText, uiSize) || failed(rcFailure, "write");
+  return true;
+}
+
+bool writeThrough(int iDescriptor, const char* pcText, size_t uiSize, WriteFailure& rcFailure)
+{
+  return streamTakesWrites(iDescriptor, rcFailure) &&
+         (writeAll(iDescriptor, pcText, uiSize) || failed(rcFailure, "write"));
 }
 
 // A FIFO or a device has nothing to keep: it is written as a plain open would.
@@ -161,6 +168,42 @@ bool writeByKind(const std::string& rstrName, const char* pcText, size_t uiSize,
   return writeBeside(strTarget, &cStat, pcText, uiSize, rcFailure);
 }
 
+// Whether a new file can be made in the folder, as writeBeside makes one.
+bool folderTakesNewFile(const std::string& rstrFolder, WriteFailure& rcFailure)
+{
+  struct stat cStat;
+  if (stat(rstrFolder.c_str(), &cStat) != 0)
+  {
+    return failed(rcFailure, "open");
+  }
+  if (!S_ISDIR(cStat.st_mode))
+  {
+    errno = ENOTDIR;
+    return failed(rcFailure, "open");
+  }
+  return faccessat(AT_FDCWD, rstrFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ||
+         failed(rcFailure, "open");
+}
+
+// A FIFO or a device, as writeDirectly opens it. The full device (1:7)
+// fails every write, which its number tells; whether a FIFO has a reader,
+// or another device room, shows only by opening or writing it.
+bool deviceTakesWrites(const std::string& rstrName, const struct stat& rcStat,
+                       WriteFailure& rcFailure)
+{
+  if (S_ISDIR(rcStat.st_mode))
+  {
+    errno = EISDIR;
+    return failed(rcFailure, "open");
+  }
+  if (S_ISCHR(rcStat.st_mode) && major(rcStat.st_rdev) == 1 && minor(rcStat.st_rdev) == 7)
+  {
+    errno = ENOSPC;
+    return failed(rcFailure, "write");
+  }
+  return faccessat(AT_FDCWD, rstrName.c_str(), W_OK, AT_EACCESS) == 0 || failed(rcFailure, "open");
+}
+
 // Past the file size limit (SIGXFSZ) or into a pipe whose reader has gone
 // (SIGPIPE), a write must fail and be told, as on a full disk, instead of
 // ending the process without a word or leaving the new file behind.
@@ -195,4 +238,30 @@ bool writeWholeFile(const std::string& rstrName, const char* pcText, size_t uiSi
   const bool         bWritten = writeByKind(rstrName, pcText, uiSize, rcFailure);
   restoreWriteSignals(cSaved);
   return bWritten;
+}
+
+bool canWriteWholeFile(const std::string& rstrName, WriteFailure& rcFailure)
+{
+  // The cases of writeByKind, in its order.
+  const std::string strTarget = followLinks(rstrName);
+  const int         iDescriptor = descriptorNamed(strTarget);
+  if (iDescriptor >= 0)
+  {
+    return streamTakesWrites(iDescriptor, rcFailure);
+  }
+  struct stat cStat;
+  if (stat(strTarget.c_str(), &cStat) != 0)
+  {
+    return errno == ENOENT ? folderTakesNewFile(folderOf(strTarget), rcFailure)
+                           : failed(rcFailure, "open");
+  }
+  if (!S_ISREG(cStat.st_mode))
+  {
+    return deviceTakesWrites(rstrName, cStat, rcFailure);
+  }
+  if (faccessat(AT_FDCWD, strTarget.c_str(), W_OK, AT_EACCESS) != 0)
+  {
+    return failed(rcFailure, "open");
+  }
+  return folderTakesNewFile(folderOf(strTarget), rcFailure);
 }

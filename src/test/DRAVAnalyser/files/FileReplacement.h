@@ -29,4 +29,13 @@ struct WriteFailure
 bool writeWholeFile(const std::string& rstrName, const char* pcText, size_t uiSize,
                     WriteFailure& rcFailure);
 
+// Whether writeWholeFile would fail on the name, told from the status of
+// the names and descriptors it would use alone: nothing is opened, written
+// or made. False, with the step and errno it would fail at, for a missing
+// folder or one that takes no new file, a folder in place of the file, a
+// file or device that cannot be opened for writing, a descriptor that is
+// not open for writing, and the full device. True does not promise the
+// write: a full disk, a FIFO without a reader, a signal show only then.
+bool canWriteWholeFile(const std::string& rstrName, WriteFailure& rcFailure);
+
 #endif

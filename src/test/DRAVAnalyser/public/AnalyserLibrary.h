@@ -3,12 +3,13 @@
 
 // What the analyser's companions (DRAVInspect, the encoder driver) use of
 // its library: the messages, the label, the decision lists, the rule of
-// shared frames. The rest of the library's headers are its own, so that
-// what a companion shows comes from the code that decides, through this
-// one door.
+// shared frames, and a configuration taken through the analyser's steps.
+// The rest of the library's headers are its own, so that what a companion
+// shows comes from the code that decides, through this one door.
 #include <string>
 #include <vector>
 
+#include "Err.h"
 #include "Types.h"
 
 // ----- messages on standard error
@@ -68,6 +69,90 @@ public:
 protected:
   UInt m_uiLowStep; ///< the step of layer L-1
   UInt m_uiNext;    ///< the smallest multiple of it not below the last frame index asked
+};
+
+// ----- a configuration through the analyser's steps
+
+class DRAVParameters;
+class DRAVAnalyser;
+struct LayerDecision;
+
+// What deciding an enhancement layer found.
+struct LayerSummary
+{
+  std::string m_strRatio;       ///< the tolerable ratio, as the detail lines show it
+  UInt        m_uiRatioLine;    ///< the configuration line it stands on
+  Int         m_iAnchorBits;    ///< layers 0 to L, every picture keeping prediction
+  Int         m_iBudget;        ///< ratio × anchor bits, rounded as the build rounds it
+  Int         m_iCapacity;      ///< the knapsack's, after the halvings; 0 when too tight
+  Int         m_iShift;         ///< halvings of the capacity, the weights and the prices
+  Int         m_iBitsWithMA;    ///< the report's sums ...
+  float       m_fWithMAPercent; ///< ... and their share of the anchor, as it prints them
+  Int         m_iBitsWithoutMA;
+  float       m_fWithoutMAPercent;
+  Bool        m_bTooTight; ///< the analyser warns that the budget is too tight
+};
+
+// One picture of a decided layer, as the analyser decided it.
+struct PictureRow
+{
+  UInt        m_uiFrame;   ///< its frame index
+  Int         m_iDecision; ///< 1: it drops inter-layer prediction
+  Int         m_iBitsWith; ///< its bits with and without it, as read
+  Int         m_iBitsWithout;
+  Bool        m_bShared;    ///< layer L-1 has a picture at its frame index
+  Bool        m_bCandidate; ///< the knapsack decided it
+  Int         m_iWeight;    ///< a candidate's weight and price, after the halvings
+  Int         m_iPrice;
+  const char* m_pcWhy; ///< its class: "not-shared", ..., "left-by-knapsack"
+  const char* m_pcWay; ///< how the knapsack decided a candidate ("table", ...), or null
+};
+
+// A configuration taken through DRAVAnalyser's steps, in its order, without
+// a word on standard output and without writing a list: what a companion
+// runs in place of the analyser. A step that fails has said why on standard
+// error, in the analyser's own detail lines.
+class AnalyserRun
+{
+public:
+  // ----- lifetime: objects come only from create and end in destroy
+  static ErrVal create(AnalyserRun*& rpcRun); ///< a run of no configuration yet
+  ErrVal        destroy();                    ///< releases everything, deletes the object
+
+  // ----- the analyser's steps before it decides
+  ErrVal readConfigFile(const Char* pcConfigFile);
+  ErrVal checkValues();                   ///< the value checks, in their order
+  void   applyLabel(const Char* pcLabel); ///< the label in every name
+  ErrVal checkFileRoles();                ///< no list may be another file of the run
+  ErrVal load();                          ///< the tables and every bit count file
+
+  // ----- what the analyser takes without a word and warns of: one text per
+  // finding, naming the file, the line and the value
+  std::vector<std::string> findValuesAsWritten(); ///< after reading, before the checks
+  std::vector<std::string> findLabelInFolders(const Char* pcLabel); ///< before the label
+  std::vector<std::string> findOneFileForBoth();                    ///< after the label
+  std::vector<std::string> findFileLengths();                       ///< after loading
+  std::vector<std::string> findUnwritableLists();                   ///< after loading
+
+  // ----- deciding, layer 1 first, each layer once
+  UInt   getLayerNum();
+  ErrVal decideLayer(UInt uiLayer, LayerSummary& rcSummary);
+  bool   nextPicture(PictureRow& rcRow); ///< the decided layer's pictures in frame order
+  ErrVal carryForward(UInt uiLayer);     ///< its entries, for the layer above
+
+protected:
+  AnalyserRun();
+  ~AnalyserRun() {}
+
+protected:
+  DRAVParameters* m_pcParameters;   ///< owned
+  DRAVAnalyser*   m_pcAnalyser;     ///< owned, on m_pcParameters
+  LayerDecision*  m_pcDecision;     ///< what deciding the last layer found
+  std::string     m_strConfigFile;  ///< as named
+  UInt            m_uiLayer;        ///< the layer decided last
+  UInt            m_uiNextFrame;    ///< its next picture's frame index
+  Int             m_iNextCandidate; ///< that picture's place among the candidates, if one
+  SharedFrames    m_cShared;        ///< the layer's shared frame indices, asked in order
 };
 
 #endif

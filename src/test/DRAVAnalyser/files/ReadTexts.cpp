@@ -1,6 +1,14 @@
-#include "ReadFaultText.h"
+#include "ReadTexts.h"
 
 #include <cstring>
+
+#include "TextExcerpt.h"
+
+std::string bitCountFileText(const std::string& rstrName, UInt uiLayer, bool bWith)
+{
+  return "bit count file " + quotedText(rstrName) + " (layer " + std::to_string(uiLayer) + ", " +
+         (bWith ? "with" : "without") + " inter-layer prediction)";
+}
 
 std::string readFaultText(const BitCountReader& rcReader, BitCountReader::Result eResult)
 {
