@@ -7,7 +7,7 @@
 #include "GeneratedScenarios.h"
 #include "LoadedScenario.h"
 #include "ModelOfScenario.h"
-#include "decision/PictureRule.h"
+#include "AnalyserLibrary.h"
 
 namespace
 {

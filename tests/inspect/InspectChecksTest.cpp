@@ -4,6 +4,7 @@
 // is, 2 on a usage error.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <string>
@@ -529,10 +530,40 @@ TEST(InspectInput, FifoBitCountFileIsReadOnceUpToTheValuesItsLayerNeeds)
   EXPECT_FALSE(fileExists(strReopened));
 }
 
-// Memory that runs out ends the run with the library's line and status 2
-// in both builds, never with the debug build's abort: a table the address
-// space cannot hold, then data limits from too small to start the program
-// at all up to enough for the whole run.
+// A run that memory fails, wherever it fails, ends with status 2, its last
+// line on standard error the one that says so ("DRAVInspect: cannot
+// allocate ..."), in both builds; where the configuration itself cannot be
+// opened or read for it, with that finding (status 1), as the analyser
+// refuses it. One that memory did not fail prints the whole table and
+// nothing else. Never the debug build's abort or another signal.
+void expectEndedForWantOfMemory(const RunResult& rcResult, const std::string& strTable)
+{
+  EXPECT_EQ(rcResult.iSignal, 0) << rcResult.strErr;
+  if (rcResult.iExitStatus == 0)
+  {
+    EXPECT_EQ(rcResult.strOut, strTable);
+    EXPECT_EQ(rcResult.strErr, "");
+    return;
+  }
+  const std::string strConfig = "DRAVInspect: config file \"cfg.txt\"";
+  if (rcResult.iExitStatus == 1 && rcResult.strErr.rfind(strConfig, 0) == 0)
+  {
+    EXPECT_TRUE(rcResult.strErr.find("Cannot allocate memory") != std::string::npos ||
+                rcResult.strErr.find("no memory") != std::string::npos)
+        << rcResult.strErr;
+    EXPECT_EQ(rcResult.strOut, "");
+    return;
+  }
+  EXPECT_EQ(rcResult.iExitStatus, 2) << rcResult.strErr;
+  const size_t      uiLastLine = rcResult.strErr.rfind('\n', rcResult.strErr.size() - 2);
+  const std::string strLast =
+      rcResult.strErr.substr(uiLastLine == std::string::npos ? 0 : uiLastLine + 1);
+  EXPECT_EQ(strLast.rfind("DRAVInspect: cannot allocate ", 0), 0u) << rcResult.strErr;
+}
+
+// A table the address space cannot hold, in both builds; then the data
+// limit a page at a time, from where the program does not even start to
+// where the whole table is printed.
 TEST(InspectMemory, RunningOutEndsWithItsLineAndStatus2)
 {
   const unsigned long long ullLimit = 96ULL << 20;
@@ -545,27 +576,67 @@ TEST(InspectMemory, RunningOutEndsWithItsLineAndStatus2)
   writeScenario(cFolder, twoLayerScenario());
   cFolder.write("big.cfg", replaced(configText(twoLayerScenario()), FRAMES, "16777216"));
   const RunResult cResult = runInspect(cFolder, {"big.cfg"}, "", addressSpaceLimit(ullLimit));
-  // 2^24 picture pointers of 8 bytes each.
+  // 2^24 pairs of two 4-byte counts.
   expectExit(cResult, 2,
-             "DRAVInspect: cannot allocate 134217728 bytes for the picture pointers of layer 0\n");
+             "DRAVInspect: cannot allocate 134217728 bytes for the bit pairs of layer 0\n");
   EXPECT_EQ(cResult.strOut, "");
 
-  for (unsigned long long ullData = 128 << 10; ullData <= 1 << 20; ullData += 32 << 10)
+  const std::string strTable = runInspect(cFolder, {"cfg.txt"}).strOut;
+  bool              bRanThrough = false;
+  for (unsigned long long ullData = 64 << 10; ullData <= 4 << 20 && !bRanThrough; ullData += 4096)
   {
     SCOPED_TRACE("data limit " + std::to_string(ullData));
     const RunResult cLimited =
         runInspect(cFolder, {"cfg.txt"}, "", ChildLimit{RLIMIT_DATA, ullData});
-    EXPECT_EQ(cLimited.iSignal, 0) << cLimited.strErr;
-    const bool bLoaderRefused =
-        cLimited.iExitStatus == 127 && cLimited.strErr.rfind("DRAVInspect: ", 0) != 0;
-    if (cLimited.iExitStatus == 0 || bLoaderRefused)
+    if (cLimited.iSignal == 0 && cLimited.iExitStatus == 127 &&
+        cLimited.strErr.rfind("DRAVInspect: ", 0) != 0)
     {
-      continue; // the whole table, or a program the system could not even start
+      continue; // the loader could not start the program
     }
-    EXPECT_EQ(cLimited.iExitStatus, 2) << cLimited.strErr;
-    const std::string strLast =
-        cLimited.strErr.substr(cLimited.strErr.rfind('\n', cLimited.strErr.size() - 2) + 1);
-    EXPECT_EQ(strLast.rfind("DRAVInspect: cannot allocate ", 0), 0u) << cLimited.strErr;
+    expectEndedForWantOfMemory(cLimited, strTable);
+    bRanThrough = cLimited.iExitStatus == 0 && cLimited.iSignal == 0;
+  }
+  EXPECT_TRUE(bRanThrough) << "the table is whole under 4 MiB of data";
+}
+
+// Allocation by allocation: each in turn is the one that fails, then each
+// in turn the first of those that all fail, by a library preloaded into the
+// program (where it loads libraries).
+TEST(InspectMemory, EveryAllocationThatFailsEndsWithItsLineAndStatus2)
+{
+  const std::string strUnusable = preloadUnusable();
+  if (!strUnusable.empty())
+  {
+    GTEST_SKIP() << strUnusable;
+  }
+  TempFolder cFolder;
+  writeScenario(cFolder, twoLayerScenario());
+  const std::string strTable = runInspect(cFolder, {"cfg.txt"}).strOut;
+  auto              fRun = [&](const char* pcVariable, long lAllocation)
+  {
+    RunHooks cHooks;
+    cHooks.fInChild = [pcVariable, lAllocation]
+    {
+      setenv("LD_PRELOAD", DRAV_FAILING_ALLOCATIONS, 1);
+      setenv(pcVariable, std::to_string(lAllocation).c_str(), 1);
+    };
+    return runInspect(cFolder, {"cfg.txt"}, "", ChildLimit{}, cHooks);
+  };
+  const RunResult   cCounted = fRun("DRAV_COUNT_ALLOCATIONS", 1);
+  const std::string strCount = "allocations: ";
+  const size_t      uiAt = cCounted.strErr.rfind(strCount);
+  if (uiAt == std::string::npos)
+  {
+    GTEST_SKIP() << "the program takes no preloaded library here";
+  }
+  const long lAllocations = std::stol(cCounted.strErr.substr(uiAt + strCount.size()));
+  for (const char* pcVariable : {"DRAV_FAIL_ALLOCATION_AT", "DRAV_FAIL_ALLOCATIONS_FROM"})
+  {
+    for (long lAllocation = 1; lAllocation <= lAllocations; lAllocation++)
+    {
+      SCOPED_TRACE(std::string(pcVariable) + "=" + std::to_string(lAllocation));
+      expectEndedForWantOfMemory(fRun(pcVariable, lAllocation), strTable);
+    }
   }
 }
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "decision/PictureRule.h"
+#include "AnalyserLibrary.h"
 
 CodedLayers::CodedLayers(UInt uiLayers)
     : m_uiLayers(uiLayers), m_aaiBits(uiLayers), m_aabPredicted(uiLayers), m_ullStreamBytes(0),

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <new>
 
 #include "AnalyserLibrary.h"
@@ -34,12 +33,13 @@ const char* const HELP =
     "\n"
     "The table's columns and every finding: man DRAVInspect\n";
 
-// An allocation whose failure even the exception of it could not report
-// ends here, as one that did: with the out-of-memory line.
-[[noreturn]] void endOutOfMemory()
+// Memory that the standard library's own types cannot get (the text of a
+// finding, a row) ends the run here, with the line that says so. No
+// exception is thrown, since there may be no memory for one either.
+void endOutOfMemory()
 {
   reportDetail("cannot allocate memory");
-  _Exit(NOT_INSPECTED);
+  std::_Exit(NOT_INSPECTED);
 }
 
 // What went to standard output, checked once it is all out: a table, help
@@ -83,13 +83,6 @@ int main(int argc, char** argv)
   // Memory that runs out ends the inspection with the line that says so, in
   // both builds, where the library's checks would abort a debug build.
   endOnOutOfMemory(NOT_INSPECTED);
-  std::set_terminate(endOutOfMemory);
-  try
-  {
-    return run(argc, argv);
-  }
-  catch (const std::bad_alloc&)
-  {
-    endOutOfMemory();
-  }
+  std::set_new_handler(endOutOfMemory);
+  return run(argc, argv);
 }

@@ -2,6 +2,7 @@
 // steps of init and go without their messages on standard output, the
 // findings the analyser warns of, and a decided layer picture by picture,
 // read with the same rule the walk decides with.
+#include <cstdlib>
 #include <new>
 
 #include "AnalyserLibrary.h"
@@ -18,11 +19,29 @@ AnalyserRun::AnalyserRun()
 {
 }
 
+void* AnalyserRun::operator new(size_t uiSize, const std::nothrow_t&) noexcept
+{
+  return std::malloc(uiSize);
+}
+
+void AnalyserRun::operator delete(void* pMemory) noexcept
+{
+  std::free(pMemory);
+}
+
 ErrVal AnalyserRun::create(AnalyserRun*& rpcRun)
 {
   rpcRun = new (std::nothrow) AnalyserRun;
+  if (rpcRun == nullptr)
+  {
+    reportOutOfMemory("the companion's run", sizeof(AnalyserRun));
+  }
   CHECK_TRUE(rpcRun != nullptr);
   rpcRun->m_pcDecision = new (std::nothrow) LayerDecision;
+  if (rpcRun->m_pcDecision == nullptr)
+  {
+    reportOutOfMemory("the decision of a layer", sizeof(LayerDecision));
+  }
   CHECK_TRUE(rpcRun->m_pcDecision != nullptr);
   CHECK_OK(DRAVParameters::create(rpcRun->m_pcParameters));
   CHECK_OK(DRAVAnalyser::create(rpcRun->m_pcAnalyser));

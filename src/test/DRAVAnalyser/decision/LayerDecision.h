@@ -3,7 +3,8 @@
 
 #include <memory>
 
-#include "PictureRule.h"
+#include "AnalyserLibrary.h"
+#include "PlainMemory.h"
 #include "TableAllocation.h"
 #include "Types.h"
 #include "knapsack/Knapsack.h"
@@ -27,7 +28,7 @@ const char* wayName(KnapsackWay eWay);
 // What deciding one enhancement layer found: the budget and the capacity
 // that the walk leaves of it, the candidates as the knapsack got them and
 // its answer, and the sums of the layer report.
-struct LayerDecision
+struct LayerDecision : PlainMemory
 {
   Int m_iBudget = 0; ///< ratio × anchor bits, rounded as the build rounds it
   /// The capacity before the halvings: the budget less every picture, each

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-// The text between double quotes, every byte that is not printable ASCII
-// as \xHH and a quote or backslash escaped, "..." after it when bCut.
-std::string quotedText(const std::string& strText, bool bCut = false);
+#include "AnalyserLibrary.h"
+
+// quotedText, which the companions use too, is in AnalyserLibrary.h.
 
 // The first bytes of an offending token, for a message on the terminal.
 class TextExcerpt

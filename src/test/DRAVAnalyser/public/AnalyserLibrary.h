@@ -2,10 +2,13 @@
 #define DRAV_ANALYSERLIBRARY_H
 
 // What the analyser's companions (DRAVInspect, the encoder driver) use of
-// its library: the messages, the label, the decision lists, the rule of
-// shared frames, and a configuration taken through the analyser's steps.
+// its library: the messages, the label, the decision lists, the rules of
+// shared frames and of a picture, and a configuration taken through the
+// analyser's steps.
 // The rest of the library's headers are its own, so that what a companion
 // shows comes from the code that decides, through this one door.
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,11 @@ void setProgramName(const char* pcName);
 
 // One line on standard error: the program's name, ": " and the text.
 void reportDetail(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// The text between double quotes, every byte that is not printable ASCII
+// as \xHH and a quote or backslash escaped, "..." after it when bCut: how
+// the detail lines show a name or a token.
+std::string quotedText(const std::string& strText, bool bCut = false);
 
 // From then on, memory that the library cannot get ends the process with
 // iStatus, right after the line "<program>: cannot allocate B bytes for
@@ -70,6 +78,79 @@ protected:
   UInt m_uiLowStep; ///< the step of layer L-1
   UInt m_uiNext;    ///< the smallest multiple of it not below the last frame index asked
 };
+
+// ----- the rule for one picture of an enhancement layer L, from its pair
+// (slot 0: bits with, slot 1: without inter-layer prediction) and the pair
+// of layer L-1 at its frame index, as that layer carried it forward: the
+// walk over a layer, the report's sums, the entries carried forward and
+// the companions all take it from here.
+
+// What the walk makes of a picture.
+enum PictureClass
+{
+  PICTURE_NOT_SHARED,   ///< layer L-1 has no picture at its frame index: it keeps its own bits
+  PICTURE_FREE_TO_DROP, ///< it needs no more bits without inter-layer prediction: drops it
+  PICTURE_CANDIDATE,    ///< the knapsack decides
+  PICTURE_COSTS_MORE    ///< its extra bits are at least those it would save below: keeps it
+};
+
+// The bits a picture needs more without inter-layer prediction.
+inline long long extraBits(const Int* piPair)
+{
+  return static_cast<long long>(piPair[1]) - piPair[0];
+}
+
+inline PictureClass classifyPicture(bool bShared, const Int* piPair, const Int* piLower)
+{
+  if (!bShared)
+  {
+    return PICTURE_NOT_SHARED;
+  }
+  const long long llExtra = extraBits(piPair);
+  if (llExtra <= 0)
+  {
+    return PICTURE_FREE_TO_DROP;
+  }
+  // Equal bits keep prediction: dropping it would save nothing.
+  return llExtra < piLower[1] ? PICTURE_CANDIDATE : PICTURE_COSTS_MORE;
+}
+
+// A candidate's weight: what dropping adds to the bits of layers 0 to L.
+// Between 1 and the chain bits below, so an Int.
+inline Int candidateWeight(const Int* piPair)
+{
+  return static_cast<Int>(extraBits(piPair));
+}
+
+// A candidate's price: what dropping saves in the bits layer L needs.
+inline Int candidatePrice(const Int* piPair, const Int* piLower)
+{
+  return static_cast<Int>(piLower[1] - extraBits(piPair));
+}
+
+// What a picture adds, as it will be coded, to the two sums of the layer
+// report: with MA, the bits of layers 0 to L at its frame index; without
+// MA, the bits of the chain of pictures that layer L's picture needs, its
+// own included.
+struct PictureBits
+{
+  long long llWithMA;
+  long long llWithoutMA;
+};
+
+inline PictureBits pictureBits(bool bShared, bool bDrops, const Int* piPair, const Int* piLower)
+{
+  if (!bShared)
+  {
+    return PictureBits{piPair[0], piPair[0]};
+  }
+  if (bDrops)
+  {
+    return PictureBits{static_cast<long long>(piPair[1]) + piLower[0], piPair[1]};
+  }
+  return PictureBits{static_cast<long long>(piPair[0]) + piLower[0],
+                     static_cast<long long>(piPair[0]) + piLower[1]};
+}
 
 // ----- a configuration through the analyser's steps
 
@@ -139,6 +220,11 @@ public:
   ErrVal decideLayer(UInt uiLayer, LayerSummary& rcSummary);
   bool   nextPicture(PictureRow& rcRow); ///< the decided layer's pictures in frame order
   ErrVal carryForward(UInt uiLayer);     ///< its entries, for the layer above
+
+  // The memory of create from malloc, as the library's objects take it: the
+  // C++ runtime's nothrow new ends the process where memory is very short.
+  static void* operator new(size_t uiSize, const std::nothrow_t&) noexcept;
+  static void  operator delete(void* pMemory) noexcept;
 
 protected:
   AnalyserRun();
