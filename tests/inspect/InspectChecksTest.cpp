@@ -2,6 +2,7 @@
 // it must print on standard error, one a line naming the file, the line and
 // the value, and its status: 0 when nothing is flagged, 1 when something
 // is, 2 on a usage error.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ struct CheckCase
   std::string                            strExpectedErr;
   int                                    iStatus;
   Table                                  eTable;
+  int iClosed = -1; ///< a descriptor closed in the run, whatever the test was given open
 };
 
 // A finding about line iLine of cfg.txt.
@@ -332,7 +334,8 @@ std::vector<CheckCase> checkCases()
        {"cfg.txt"},
        finding(19, "cannot open the decision list of layer 1 \"/dev/fd/9\": Bad file descriptor"),
        1,
-       WHOLE_TABLE},
+       WHOLE_TABLE,
+       9},
       {"a decision list on a full device",
        withFullDevice(edited(decisionsName(1), "full"), "full"),
        {"cfg.txt"},
@@ -427,8 +430,16 @@ TEST_P(InspectCheck, FlagsItsMistakeOnALineOfItsOwn)
   {
     GTEST_SKIP() << rcSkipped.strReason;
   }
-  const auto      aBefore = snapshot(cFolder);
-  const RunResult cResult = runInspect(cFolder, rcCase.astrArgs);
+  const auto aBefore = snapshot(cFolder);
+  RunHooks   cHooks;
+  cHooks.fInChild = [iClosed = rcCase.iClosed]
+  {
+    if (iClosed >= 0 && close(iClosed) != 0 && errno != EBADF)
+    {
+      _exit(127);
+    }
+  };
+  const RunResult cResult = runInspect(cFolder, rcCase.astrArgs, "", ChildLimit{}, cHooks);
   expectExit(cResult, rcCase.iStatus, rcCase.strExpectedErr);
   const std::string strHeader = cResult.strOut.substr(0, cResult.strOut.find('\n') + 1);
   switch (rcCase.eTable)
