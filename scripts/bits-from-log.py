@@ -11,9 +11,9 @@ holds the bits of POC k (for ffprobe, of the packet of the k+1-th pts). Without 
 the first line of LOG that is an hm picture line, an x265 header or an ffprobe packet line
 tells the format.
 
-A closed GOP starts the POC again at each IDR picture: the POC that falls back there starts a
+A closed GOP starts the POC again at each IDR picture: an IDR whose POC does not rise starts a
 new segment of the sequence, and the segments follow each other in frame order, each ordered
-by its own POC (x265 --no-open-gop, or an encoder that counts the POC from each IDR).
+by its own POC (x265 --no-open-gop; every picture an IDR of POC 0 where all are intra).
 
 formats:
   hm       The reference encoders of HEVC and VVC and their multi-layer versions (HM, VTM,
@@ -60,9 +60,16 @@ import re
 import signal
 import sys
 
-# The project's version: an installation writes it in; from the source tree it is the one the top
-# CMakeLists.txt gives the project.
-INSTALLED_VERSION = "@PROJECT_VERSION@"
+# The folder of the module that the Python scripts share: this one in the source tree; an
+# installation writes its own, relative to this script's.
+SHARED = "@DRAV_SCRIPTS_SHARED@"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)),
+                                os.curdir if SHARED.startswith("@") else SHARED))
+try:
+    import drav_scripts  # noqa: E402 (found where the line above says)
+except ImportError:
+    sys.exit("%s: drav_scripts.py is not in %s: run the script from the source tree, or as "
+             "installed" % (os.path.basename(sys.argv[0]), sys.path[0]))
 
 REFUSALS = """refusals (status 1, one line on standard error naming the log, the line and the fault,
 nothing on standard output):
@@ -542,21 +549,6 @@ def write_bits(bits):
                  "the bits to standard output")
 
 
-def version():
-    """The project's version, as installed or as the source tree's top CMakeLists.txt gives it."""
-    if not INSTALLED_VERSION.startswith("@"):
-        return INSTALLED_VERSION
-    top = os.path.join(os.path.dirname(os.path.realpath(__file__)), os.pardir, "CMakeLists.txt")
-    try:
-        with open(top, encoding="utf-8") as lists:
-            found = re.search(r"^project\(DRAV VERSION ([0-9.]+)", lists.read(), re.M)
-    except OSError as error:
-        raise Refusal("cannot tell the version: %s: %s" % (top, error.strerror))
-    if found is None:
-        raise Refusal("cannot tell the version: %s sets no project version" % top)
-    return found.group(1)
-
-
 class Parser(argparse.ArgumentParser):
     """argparse, with the help written as the bits are, so that a failed write is said; a usage
     error on standard error, status 2."""
@@ -581,7 +573,11 @@ class Version(argparse.Action):
         argparse.Action.__init__(self, option_strings, dest, nargs=0, **kwargs)
 
     def __call__(self, parser, namespace, values, option_string=None):
-        write_to(1, "%s %s\n" % (parser.prog, version()), "the version to standard output")
+        try:
+            known = drav_scripts.version()
+        except LookupError as error:
+            raise Refusal(str(error))
+        write_to(1, "%s %s\n" % (parser.prog, known), "the version to standard output")
         sys.exit(0)
 
 

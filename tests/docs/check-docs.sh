@@ -176,13 +176,14 @@ plot)
     done
   done
   # The sweep from 1.00 to 1.20 in steps of 0.01 runs 21 ratios: one point each on its two
-  # curves of bits (pt 7, pt 5) and on its curve of dropped pictures (pt 9), plus the legend's;
-  # the example's layer 1 is never too tight, so its ring (pt 6) is in the legend alone.
+  # curves of bits (pt 7, pt 5), on its curve of dropped pictures (pt 9) and on the curve of the
+  # later layer 2 (pt 13), plus the legend's; a ring (pt 6) on every point whose layer DRAVAnalyser
+  # finds too tight at that ratio of layer 1 (line 15), plus the legend's.
   command='../scripts/sweep-ratio.sh three_layers.cfg 1 1.00 1.20 0.01 sweep_l1.svg'
   grep -qF "(cd examples && $command)" "$src/README.md" ||
     fail "README.md does not show the command (cd examples && $command)"
   grep -qF '(examples/sweep_l1.svg)' "$src/README.md" || fail "README.md does not show examples/sweep_l1.svg"
-  for symbol in gpPt6 gpPt4 gpPt8; do
+  for symbol in gpPt6 gpPt4 gpPt8 gpPt12; do
     points=$(grep -c "xlink:href='#$symbol' transform" "$src/examples/sweep_l1.svg" || true)
     if [ "$points" -eq 22 ]; then
       echo "ok: examples/sweep_l1.svg has a $symbol point for each of the 21 ratios"
@@ -190,8 +191,15 @@ plot)
       fail "examples/sweep_l1.svg has $points $symbol points, expected 21 ratios and one in the legend"
     fi
   done
+  tight=0
+  for ratio in $(awk 'BEGIN { for (i = 0; i <= 20; i++) printf "%.2f\n", 1 + i / 100 }'); do
+    sed "15s/^1.05 /$ratio /" "$work/examples/three_layers.cfg" >"$work/examples/ratio.cfg"
+    tight=$((tight + $(cd "$work/examples" && "$analyser" ratio.cfg | grep -c '^ Warning : The constrain is too tight on layer' || true)))
+  done
+  [ "$tight" -gt 0 ] || fail "DRAVAnalyser warns at no ratio of the sweep: the rings would not be checked"
   rings=$(grep -c "xlink:href='#gpPt5' transform" "$src/examples/sweep_l1.svg" || true)
-  [ "$rings" -eq 1 ] || fail "examples/sweep_l1.svg rings $((rings - 1)) ratios as too tight, expected none"
+  [ "$rings" -eq $((tight + 1)) ] ||
+    fail "examples/sweep_l1.svg rings $((rings - 1)) points as too tight, where DRAVAnalyser warns $tight times"
   if (cd "$work/examples" && PATH="$bindirs:$PATH" sh "$src/scripts/plot-layer.sh" three_layers.cfg 0 \
     >/dev/null 2>&1); then
     fail "the plotting script drew the base layer, which has no decisions"
