@@ -335,7 +335,14 @@ ROWS
   sh "$src/scripts/sweep-ratio.sh" three_layers.cfg 1 1.05 2500 1000 far.svg >out.txt 2>errors.txt || status=$?
   [ "$status" -eq 1 ] && [ ! -s out.txt ] && [ ! -e far.svg ] || fail "a budget past 32 bits at 2001.05: status $status, $(cat out.txt)"
   expect_line "a budget past 32 bits at 2001.05" errors.txt 'sweep-ratio.sh: at ratio 2001.05 of layer 1, DRAVInspect stops before it has decided layers 1 to 2 of "three_layers.cfg":'
-  expect_line "a budget past 32 bits at 2001.05: the finding" errors.txt 'DRAVInspect: config file "three_layers.cfg", line 15: tolerable ratio 2001.05 of layer 1 times its anchor bits 1901447 gives a budget of 3804890612, outside the 32-bit range'
+  # DRAVInspect's own words are its own: only that its finding names the configuration so.
+  if grep -qF 'DRAVInspect: config file "three_layers.cfg", line 15: tolerable ratio 2001.05 of layer 1 ' errors.txt &&
+    ! grep -q 'sweep\.cfg' errors.txt; then
+    ok "a budget past 32 bits at 2001.05: DRAVInspect's finding names three_layers.cfg"
+  else
+    fail "a budget past 32 bits at 2001.05: the finding does not name three_layers.cfg alone:"
+    cat errors.txt >&2
+  fi
   ;;
 pad)
   needs python3 python3
