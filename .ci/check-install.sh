@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CI: a Release build installed with `cmake --install --prefix` into a temporary prefix must hold
-# the programs (DRAVEncodeVP9 too where libvpx is found) and their manual pages, and the pages
+# the programs (DRAVEncodeVP9 too where libvpx is found), the scripts as drav-NAME (which must run
+# from there, tests/scripts/check-installed.sh) and their manual pages, and the pages
 # must render with man -l and groff without a single warning. The build is configured as on a machine without GoogleTest: it must
 # still make the programs, and say so in one line.
 #   bash .ci/check-install.sh            (keeps nothing: build and prefix live in a temporary folder)
@@ -45,7 +46,8 @@ mandir=$(sed -n 's/^CMAKE_INSTALL_MANDIR:PATH=//p' "$build/CMakeCache.txt")
 mandir=${mandir:-share/man}
 
 # The encoder is built only where libvpx is: then it and its page must be installed too.
-programs="DRAVAnalyser DRAVInspect samplediff"
+# The scripts are installed as drav-NAME, with pages of their own.
+programs="DRAVAnalyser DRAVInspect samplediff drav-bits-from-log drav-plot-layer drav-sweep-ratio drav-pad-yuv"
 if grep -q '^-- DRAVEncodeVP9 is not built' "$tmp/configure.log"; then
   echo "note: DRAVEncodeVP9 is not built here (no libvpx), so it is not checked"
 else
@@ -83,6 +85,17 @@ for program in $programs; do
     fail "man 1 $program does not find the installed page under $prefix/$mandir"
   fi
 done
+
+# The installed scripts run from the prefix, find the installed DRAVInspect and give the project's
+# version.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+status=0
+sh tests/scripts/check-installed.sh "$prefix" "$bindir" "$mandir" "$version" . "$tmp/scripts" || status=$?
+case $status in
+0) echo "ok: the installed scripts run from $prefix" ;;
+77) echo "note: the installed scripts are not run here (see the skipped line above)" ;;
+*) fail "the installed scripts fail their checks (above)" ;;
+esac
 
 if [ "$failures" -ne 0 ]; then
   echo "check-install: $failures check(s) failed" >&2

@@ -14,9 +14,9 @@ set -eu
 here=$(dirname -- "$(readlink -f -- "$0")")
 # The folder of the file that the plotting scripts share: this one in the source tree; an
 # installation writes its own, relative to this script's.
-shared=@DRAV_SCRIPTS_SHARED@
-case $shared in @*) shared=. ;; esac
-. "$here/$shared/plotting.sh"
+shared_folder=@DRAV_SCRIPTS_SHARED@
+case $shared_folder in @*) shared_folder=. ;; esac
+. "$here/$shared_folder/plotting.sh"
 synopsis="$prog CONFIG LAYER [OUTPUT.svg [LABEL]]"
 
 if [ $# -eq 1 ] && { [ "$1" = --help ] || [ "$1" = --version ]; }; then

@@ -10,9 +10,9 @@ set -eu
 here=$(dirname -- "$(readlink -f -- "$0")")
 # The folder of the file that the plotting scripts share: this one in the source tree; an
 # installation writes its own, relative to this script's.
-shared=@DRAV_SCRIPTS_SHARED@
-case $shared in @*) shared=. ;; esac
-. "$here/$shared/plotting.sh"
+shared_folder=@DRAV_SCRIPTS_SHARED@
+case $shared_folder in @*) shared_folder=. ;; esac
+. "$here/$shared_folder/plotting.sh"
 synopsis="$prog CONFIG LAYER FROM TO STEP [OUTPUT.svg [LABEL]]"
 # The most ratios a sweep runs: each is a run of DRAVInspect.
 most=10000
