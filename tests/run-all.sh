@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs the whole test suite in each: the analyser's debug and
-# release builds, the sanitizer build, samplediff for 32-bit Windows under Wine and both builds
+# release builds, both again under the sanitizers, samplediff for 32-bit Windows under Wine and both builds
 # for 64-bit ARM Linux under qemu-aarch64, the last two when their toolchains are installed and
 # DRAV_SKIP_LEGS does not name them (windows, arm64). Ends with one line adding up the tests of
 # every configuration: "total: N passed, M failed, K skipped".
@@ -38,7 +38,7 @@ optional() {
   fi
 }
 
-for preset in debug release asan; do
+for preset in debug release asan release-asan; do
   run "$preset"
 done
 optional windows .ci/windows-deps.sh windows
