@@ -90,12 +90,12 @@ nothing on standard output):
 Status 0 when the bits are written; usage errors end with status 2.
 
 examples (the analyser's bits/l1_with_ilp.txt, from each encoder's log):
-  bits-from-log.py --layer 1 encoder.log > bits/l1_with_ilp.txt
-  bits-from-log.py l1_with_ilp.csv > bits/l1_with_ilp.txt
+  %(prog)s --layer 1 encoder.log > bits/l1_with_ilp.txt
+  %(prog)s l1_with_ilp.csv > bits/l1_with_ilp.txt
   ffmpeg -i l1.y4m -c:v libx265 l1_with_ilp.mkv
   ffprobe -v error -select_streams v:0 -show_entries packet=pts,dts,size -of csv=p=0 \\
       l1_with_ilp.mkv > l1_with_ilp.packets
-  bits-from-log.py l1_with_ilp.packets > bits/l1_with_ilp.txt
+  %(prog)s l1_with_ilp.packets > bits/l1_with_ilp.txt
 """
 
 # The largest bit count: DRAVAnalyser reads a bit count file's values as signed 32-bit numbers.

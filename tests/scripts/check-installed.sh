@@ -33,15 +33,15 @@ work=$6
 
 needs python3 python3
 needs gnuplot gnuplot-nox
+rm -rf "$work"
+mkdir -p "$work/examples/bits"
 # Without arguments DRAVInspect gives its usage and status 2, where it can run at all.
 status=0
-"$bin/DRAVInspect" >/dev/null 2>&1 || status=$?
+"$bin/DRAVInspect" >"$work/probe.txt" 2>&1 || status=$?
 [ "$status" -eq 2 ] || {
   echo "skipped: the installed DRAVInspect cannot run on this host (status $status)"
   exit 77
 }
-rm -rf "$work"
-mkdir -p "$work/examples/bits"
 cp "$src/examples/three_layers.cfg" "$work/examples/"
 cp "$src"/examples/bits/l[0-9]_with*_ilp.txt "$work/examples/bits/"
 cd "$work/examples"
