@@ -77,16 +77,11 @@ void reportReadFault(const BitCountFile& rcFile, BitCountReader::Result eResult)
                readFaultText(*rcFile.pcReader, eResult).c_str());
 }
 
-// The next value of the file; false, with the fault on standard error,
-// unless it was read or the file ended. Where it first ends, its tally has
-// its count.
-bool readBitCount(BitCountFile& rcFile, Int& riValue)
+// What a read that gave no value means: true where the file ended, whose
+// tally gets its count where it first ends; false, with the fault on
+// standard error, otherwise.
+bool endOrFault(BitCountFile& rcFile, BitCountReader::Result eResult)
 {
-  const BitCountReader::Result eResult = rcFile.pcReader->readValue(riValue);
-  if (eResult == BitCountReader::VALUE)
-  {
-    return true;
-  }
   if (eResult == BitCountReader::END_OF_FILE)
   {
     if (rcFile.pcTally->m_eEnd == BitCountTally::NOT_READ)
@@ -98,6 +93,15 @@ bool readBitCount(BitCountFile& rcFile, Int& riValue)
   }
   reportReadFault(rcFile, eResult);
   return false;
+}
+
+// The next value of the file; false, with the fault on standard error,
+// unless it was read or the file ended. Small, so that it is inlined into
+// the loop over the pictures and the reader's position stays in a register.
+inline bool readBitCount(BitCountFile& rcFile, Int& riValue)
+{
+  const BitCountReader::Result eResult = rcFile.pcReader->readValue(riValue);
+  return eResult == BitCountReader::VALUE || endOrFault(rcFile, eResult);
 }
 
 // Whether the two open files are one regular file (one name for both
