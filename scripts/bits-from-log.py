@@ -577,7 +577,7 @@ class Version(argparse.Action):
             known = drav_scripts.version()
         except LookupError as error:
             raise Refusal(str(error))
-        write_to(1, "%s %s\n" % (parser.prog, known), "the version to standard output")
+        write_to(1, "%s (DRAV) %s\n" % (parser.prog, known), "the version to standard output")
         sys.exit(0)
 
 

@@ -114,7 +114,7 @@ def main(argv):
                 known = drav_scripts.version()
             except LookupError as error:
                 raise Fault(str(error))
-            say(1, "%s %s\n" % (prog, known))
+            say(1, "%s (DRAV) %s\n" % (prog, known))
             return 0
         arguments = parser.parse_args(argv[1:])
         for name in arguments.files:

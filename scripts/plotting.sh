@@ -28,7 +28,7 @@ answer() {
     @*) version=$(sed -n 's/^project(DRAV VERSION \([0-9.]*\).*/\1/p' "$here/../CMakeLists.txt" 2>/dev/null) ;;
     esac
     [ -n "$version" ] || die "cannot tell the version: $here/../CMakeLists.txt gives the project none"
-    echo "$prog $version" || exit 1
+    echo "$prog (DRAV) $version" || exit 1
     ;;
   esac
   exit 0

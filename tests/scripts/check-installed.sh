@@ -54,10 +54,10 @@ for name in drav-bits-from-log drav-plot-layer drav-sweep-ratio drav-pad-yuv; do
   [ -f "$man/man1/$name.1" ] || fail "its manual page $man/man1/$name.1 is not installed"
   status=0
   answer=$(PATH=$path "$bin/$name" --version 2>&1) || status=$?
-  if [ "$status" -eq 0 ] && [ "$answer" = "$name $version" ]; then
+  if [ "$status" -eq 0 ] && [ "$answer" = "$name (DRAV) $version" ]; then
     ok "$name --version: $answer"
   else
-    fail "$name --version: status $status, \"$answer\", expected \"$name $version\""
+    fail "$name --version: status $status, \"$answer\", expected \"$name (DRAV) $version\""
   fi
   status=0
   PATH=$path "$bin/$name" --help >help.txt 2>&1 || status=$?
@@ -71,7 +71,7 @@ for script in bits-from-log.py plot-layer.sh sweep-ratio.sh pad-yuv.py; do
   *.py) answer=$(python3 "$src/scripts/$script" --version 2>&1) || true ;;
   *) answer=$(sh "$src/scripts/$script" --version 2>&1) || true ;;
   esac
-  [ "$answer" = "$script $version" ] || fail "scripts/$script --version: \"$answer\", expected \"$script $version\""
+  [ "$answer" = "$script (DRAV) $version" ] || fail "scripts/$script --version: \"$answer\", expected \"$script (DRAV) $version\""
 done
 
 # The plotting scripts find the installed DRAVInspect and their shared file.

@@ -204,7 +204,7 @@ plot)
   status=0
   sh "$src/scripts/plot-layer.sh" --version >answer.txt 2>&1 || status=$?
   [ "$status" -eq 0 ] || fail "plot-layer.sh --version: status $status"
-  expect_line "plot-layer.sh --version" answer.txt "plot-layer.sh $(sed -n 's/^project(DRAV VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")"
+  expect_line "plot-layer.sh --version" answer.txt "plot-layer.sh (DRAV) $(sed -n 's/^project(DRAV VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")"
   status=0
   sh "$src/scripts/plot-layer.sh" --help >answer.txt 2>&1 || status=$?
   [ "$status" -eq 0 ] || fail "plot-layer.sh --help: status $status"
@@ -424,7 +424,7 @@ ROWS
     python3 "$src/scripts/pad-yuv.py" $option >answer.txt 2>&1 || status=$?
     [ "$status" -eq 0 ] || fail "pad-yuv.py $option: status $status"
   done
-  expect_line "pad-yuv.py --version" answer.txt "pad-yuv.py $(sed -n 's/^project(DRAV VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")"
+  expect_line "pad-yuv.py --version" answer.txt "pad-yuv.py (DRAV) $(sed -n 's/^project(DRAV VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")"
   ;;
 *)
   echo "usage: $0 plot|sweep|pad SOURCE_DIR DRAVANALYSER DRAVINSPECT SAMPLEDIFF WORK_DIR" >&2
