@@ -9,7 +9,8 @@
 // One more byte, when there is one, reshapes the items towards a path: all
 // of one price per weight, perhaps with one odd item (the subset sum and
 // its gate), or copies of a few pairs (the rule of identical items), the
-// pairs and the picks read after it.
+// pairs and the picks read after it. The bytes after those move
+// solveKnapsack's gates down to the instance's size.
 //
 // Checked on every solve: each decision is 0 or 1, the items taken weigh at
 // most the capacity, and the decisions are the full table's, so the price is
@@ -171,5 +172,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uiSize)
     FUZZ_CHECK(bSolved, rcRun.strName + ": " + describe(cInstance));
     check(cInstance, aiExpected, aiDecision, rcRun.strName);
   }
+  // As solveKnapsack runs, its gates moved down to this instance's size,
+  // read from the bytes after the items: the steps meet the open items on
+  // both sides of their gates, each after the others as they run.
+  KnapsackSettings cMoved = asSolveKnapsack();
+  cMoved.llStepCells = cInput.below(static_cast<uint32_t>(iNumber) * (MAX_CAPACITY + 1) + 1);
+  cMoved.iCoreItems = 1 + static_cast<Int>(cInput.below(static_cast<uint32_t>(iNumber) + 1));
+  cMoved.iPairShare = 1 + static_cast<Int>(cInput.below(4));
+  aiDecision = solveWith(cMoved, cInstance, bSolved);
+  FUZZ_CHECK(bSolved, "gates moved: " + describe(cInstance));
+  check(cInstance, aiExpected, aiDecision,
+        "gates moved to " + std::to_string(cMoved.llStepCells) + " cells, " +
+            std::to_string(cMoved.iCoreItems) + " items for the core, a pair per " +
+            std::to_string(cMoved.iPairShare));
   return 0;
 }

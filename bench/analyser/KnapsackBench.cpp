@@ -263,10 +263,12 @@ void registerGates(bool bSmoke)
     // bounds; or the bounds always, then the rule on what they leave.
     KnapsackSettings cGroupsFirst = asSolveKnapsack();
     cGroupsFirst.iPairShare = 1;
-    cGroupsFirst.aeUse[stepOf(KNAPSACK_BY_BOUND)] = STEP_NEVER;
+    cGroupsFirst.aeUse[stepNamed("core")] = STEP_NEVER;
+    cGroupsFirst.aeUse[stepNamed("bounds")] = STEP_NEVER;
     KnapsackSettings cBoundsFirst = asSolveKnapsack();
-    cBoundsFirst.aeUse[stepOf(KNAPSACK_BY_GROUP)] = STEP_NEVER;
-    cBoundsFirst.aeUse[stepOf(KNAPSACK_BY_BOUND)] = STEP_ALWAYS;
+    cBoundsFirst.aeUse[stepNamed("core")] = STEP_NEVER;
+    cBoundsFirst.aeUse[stepNamed("identical items")] = STEP_NEVER;
+    cBoundsFirst.aeUse[stepNamed("bounds")] = STEP_ALWAYS;
     registerGate("pairs/identical_items_first/" + strSize, cGroupsFirst, cInstance);
     registerGate("pairs/bounds_first/" + strSize, cBoundsFirst, cInstance);
     registerGate("pairs/as_solveKnapsack/" + strSize, asSolveKnapsack(), cInstance);
@@ -289,7 +291,7 @@ void registerGates(bool bSmoke)
   {
     const Int         iNumber = bSmoke ? 300 : 3000;
     const std::string strSize = std::to_string(iNumber) + "/weights" + std::to_string(iMaxWeight);
-    registerGate("one_ratio/subset_sum/" + strSize, stepAlone(stepOf(KNAPSACK_BY_SUBSET_SUM)),
+    registerGate("one_ratio/subset_sum/" + strSize, stepAlone(stepNamed("subset sum")),
                  oneRatioInstance(iNumber, iMaxWeight, false));
     registerGate("one_ratio/table/" + strSize, tableAlone(),
                  oneRatioInstance(iNumber, iMaxWeight, false));

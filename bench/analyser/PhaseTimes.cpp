@@ -60,7 +60,7 @@ public:
     const Int    iIndex = cDecision.m_iCandidates;
     const Int    iCapacity = cDecision.m_iCapacity;
 
-    KnapsackProfile          cProfile = {0, 0, 0};
+    KnapsackProfile          cProfile = {};
     std::vector<KnapsackWay> aeWay(iIndex);
     if (iIndex > 0)
     {

@@ -193,10 +193,11 @@ KnapsackSettings onlyWhereTheyPay(std::initializer_list<Int> aiSteps)
   return cSettings;
 }
 
-const Int GROUPS_FIRST = stepOf(KNAPSACK_BY_GROUP);
-const Int BOUNDS = stepOf(KNAPSACK_BY_BOUND);
-const Int GROUPS_AFTER_BOUNDS = stepOf(KNAPSACK_BY_GROUP, BOUNDS);
-const Int SUBSET_SUM = stepOf(KNAPSACK_BY_SUBSET_SUM);
+const Int CORE = stepNamed("core");
+const Int GROUPS_FIRST = stepNamed("identical items");
+const Int BOUNDS = stepNamed("bounds");
+const Int GROUPS_AFTER_BOUNDS = stepNamed("identical items after the bounds");
+const Int SUBSET_SUM = stepNamed("subset sum");
 
 // Each (weight, price) pair as many times as the rule of identical items
 // pays at (its share of items a pair): 14 pairs near price = 2 x weight
@@ -464,12 +465,22 @@ TEST(KnapsackWays, CopiesLeftOfOnePricePerWeightGoToTheSubsetSum)
   EXPECT_EQ(waysOf(asSolveKnapsack(), cInstance), aeExpected);
 }
 
-// Every step of the table decides some instance of this suite as
-// solveKnapsack runs it, so that each is checked where it really runs;
-// told apart by the ways (the rule of identical items after the bounds:
-// bound and equal-items on one instance, as the rule does not run in the
-// bounds' place there). A step that no instance reaches any more, after the
-// gates moved, needs an instance of its own here.
+// How many items each step of the table decided, as solveKnapsack runs it.
+std::vector<long long> stepItemsOf(const Instance& rcInstance)
+{
+  KnapsackProfile  cProfile = {};
+  KnapsackSettings cSettings = asSolveKnapsack();
+  cSettings.pcProfile = &cProfile;
+  bool bSolved = false;
+  solveWith(cSettings, rcInstance, bSolved);
+  EXPECT_TRUE(bSolved);
+  return std::vector<long long>(cProfile.allStepItems, cProfile.allStepItems + KNAPSACK_STEPS);
+}
+
+// Every step of the table decides items of some instance of this suite as
+// solveKnapsack runs it, so that each is checked where it really runs. A
+// step that no instance reaches any more, after the gates moved, needs an
+// instance of its own here.
 TEST(KnapsackPaths, EveryStepDecidesSomeInstanceAsTheAnalyserRunsIt)
 {
   // 1,000 pairs of their own, far above the break, then 2,000 copies of
@@ -483,6 +494,19 @@ TEST(KnapsackPaths, EveryStepDecidesSomeInstanceAsTheAnalyserRunsIt)
     cAfterBounds.aiWeight.push_back(bOwn ? 1 + k % 50 : (k % 2 == 1 ? 3 : 5));
     cAfterBounds.aiPrice.push_back(bOwn ? 10 * (1 + k % 50) + k / 50 : (k % 2 == 1 ? 7 : 11));
   }
+  // As many items as the expanding core takes, of weights 1 to 64 and
+  // prices 1 to 800, at a capacity of one in a hundred of their weight.
+  const KnapsackSettings cSettings = asSolveKnapsack();
+  std::mt19937           cGenerator(47);
+  Instance               cMany{{}, {}, 0};
+  long long              llWeight = 0;
+  for (int k = 0; k < cSettings.iCoreItems; k++)
+  {
+    cMany.aiWeight.push_back(std::uniform_int_distribution<int>(1, 64)(cGenerator));
+    cMany.aiPrice.push_back(std::uniform_int_distribution<int>(1, 800)(cGenerator));
+    llWeight += cMany.aiWeight.back();
+  }
+  cMany.iCapacity = static_cast<int>(llWeight / 100);
   Instance cOnePairMore = gateInstance(0);
   cOnePairMore.aiPrice[0] += 2;
   Instance cOneRatio{{}, {}, 5000};
@@ -491,24 +515,123 @@ TEST(KnapsackPaths, EveryStepDecidesSomeInstanceAsTheAnalyserRunsIt)
     cOneRatio.aiWeight.push_back(1 + k % 23);
     cOneRatio.aiPrice.push_back(3 * (1 + k % 23));
   }
-  const Instance    acInstances[] = {gateInstance(0), cOnePairMore, cAfterBounds, cOneRatio,
-                                     gateInstance(-1)};
-  std::vector<bool> abReached(KNAPSACK_STEPS, false);
+  const Instance         acInstances[] = {gateInstance(0), cOnePairMore,     cAfterBounds,
+                                          cOneRatio,       gateInstance(-1), cMany};
+  std::vector<long long> allItems(KNAPSACK_STEPS, 0);
   for (const Instance& rcInstance : acInstances)
   {
-    const std::vector<KnapsackWay> aeWay = waysOf(asSolveKnapsack(), rcInstance);
-    const bool                     bBound = hasWay(aeWay, KNAPSACK_BY_BOUND);
-    const bool                     bGroup = hasWay(aeWay, KNAPSACK_BY_GROUP);
-    abReached[GROUPS_FIRST] = abReached[GROUPS_FIRST] || (bGroup && !bBound);
-    abReached[BOUNDS] = abReached[BOUNDS] || bBound;
-    abReached[GROUPS_AFTER_BOUNDS] = abReached[GROUPS_AFTER_BOUNDS] || (bGroup && bBound);
-    abReached[SUBSET_SUM] = abReached[SUBSET_SUM] || hasWay(aeWay, KNAPSACK_BY_SUBSET_SUM);
-    abReached[KNAPSACK_STEPS - 1] =
-        abReached[KNAPSACK_STEPS - 1] || hasWay(aeWay, KNAPSACK_BY_TABLE);
+    const std::vector<long long> allOfOne = stepItemsOf(rcInstance);
+    for (Int i = 0; i < KNAPSACK_STEPS; i++)
+    {
+      allItems[i] += allOfOne[i];
+    }
   }
   for (Int i = 0; i < KNAPSACK_STEPS; i++)
   {
-    EXPECT_TRUE(abReached[i]) << g_acKnapsackSteps[i].pcName;
+    EXPECT_GT(allItems[i], 0) << g_acKnapsackSteps[i].pcName;
+  }
+}
+
+// The expanding core on families that put its buckets, its core and its
+// lower bound to work, alone and as solveKnapsack runs it with its gate
+// moved down to these sizes, against the full table.
+TEST(KnapsackCore, FamiliesAroundTheBreakMatchTheFullTable)
+{
+  std::mt19937 cGenerator(53);
+  const auto   fUniform = [&cGenerator](int iLow, int iHigh)
+  { return std::uniform_int_distribution<int>(iLow, iHigh)(cGenerator); };
+  struct Family
+  {
+    const char*                             pcName;
+    int                                     iItems;
+    double                                  dShare; ///< the capacity, of the items' weight
+    std::function<std::pair<int, int>(int)> fItem;  ///< item k's weight and price
+  };
+  const Family acFamilies[] = {
+      {"weights 1 to 64, prices 1 to 800", 3000, 0.01,
+       [&](int) { return std::make_pair(fUniform(1, 64), fUniform(1, 800)); }},
+      {"half of them copies of the break's pair", 3000, 0.3,
+       [&](int k)
+       {
+         return k % 2 == 0 ? std::make_pair(9, 714)
+                           : std::make_pair(fUniform(1, 64), fUniform(1, 800));
+       }},
+      {"every item fits", 500, 1.2,
+       [&](int) { return std::make_pair(fUniform(1, 30), fUniform(1, 90)); }},
+      {"one item of nearly the capacity among light ones", 2000, 0.2,
+       [&](int k)
+       {
+         return k == 1000 ? std::make_pair(2000, 9000)
+                          : std::make_pair(fUniform(1, 8), fUniform(1, 30));
+       }},
+      {"ratios within one bucket", 2000, 0.2,
+       [&](int)
+       {
+         const int w = fUniform(1, 40);
+         return std::make_pair(w, 1000 * w + fUniform(0, 3));
+       }},
+      {"a few items of the best ratio fill the capacity", 2000, 0.002,
+       [&](int k)
+       {
+         return k % 500 == 0 ? std::make_pair(10, 1000)
+                             : std::make_pair(fUniform(1, 20), fUniform(1, 40));
+       }},
+      {"one price per weight but for a few", 2000, 0.3,
+       [&](int k)
+       {
+         const int w = fUniform(1, 20);
+         return std::make_pair(w, 3 * w + (k % 97 == 0 ? 1 : 0));
+       }},
+  };
+  KnapsackSettings cAsAnalyser = asSolveKnapsack();
+  cAsAnalyser.iCoreItems = 1;
+  cAsAnalyser.llStepCells = 0;
+  for (const Family& rcFamily : acFamilies)
+  {
+    Instance  cInstance{{}, {}, 0};
+    long long llWeight = 0;
+    for (int k = 0; k < rcFamily.iItems; k++)
+    {
+      const std::pair<int, int> cItem = rcFamily.fItem(k);
+      cInstance.aiWeight.push_back(cItem.first);
+      cInstance.aiPrice.push_back(cItem.second);
+      llWeight += cItem.first;
+    }
+    cInstance.iCapacity = static_cast<int>(rcFamily.dShare * static_cast<double>(llWeight));
+    const std::vector<int> aiExpected = fullTableKnapsack(cInstance);
+    EXPECT_EQ(solveWith(stepAlone(CORE), cInstance), aiExpected) << rcFamily.pcName << ", alone";
+    EXPECT_EQ(solveWith(cAsAnalyser, cInstance), aiExpected) << rcFamily.pcName;
+  }
+}
+
+// Items of weights 1 to 4 and prices 1 to 20 at capacity 64: as many as
+// the expanding core pays for, or one fewer.
+Instance coreGateInstance(int iNumber)
+{
+  std::mt19937 cGenerator(59);
+  Instance     cInstance{{}, {}, 64};
+  for (int k = 0; k < iNumber; k++)
+  {
+    cInstance.aiWeight.push_back(std::uniform_int_distribution<int>(1, 4)(cGenerator));
+    cInstance.aiPrice.push_back(std::uniform_int_distribution<int>(1, 20)(cGenerator));
+  }
+  return cInstance;
+}
+
+// The expanding core runs as solveKnapsack runs it from its settings' count
+// of open items on, and not below; on both sides the decisions are the full
+// table's, and as a layer the run is the reference model's.
+TEST(KnapsackCore, RunsOnItsSideOfTheGate)
+{
+  const int iAtGate = asSolveKnapsack().iCoreItems;
+  for (int iNumber : {iAtGate, iAtGate - 1})
+  {
+    const Instance cInstance = coreGateInstance(iNumber);
+    const bool     bAtGate = iNumber == iAtGate;
+    EXPECT_EQ(stepItemsOf(cInstance)[CORE] > 0, bAtGate) << iNumber << " items";
+    EXPECT_EQ(solveWith(asSolveKnapsack(), cInstance), fullTableKnapsack(cInstance))
+        << iNumber << " items";
+    expectRunAsTheModel(layerAtCapacity(cInstance), std::to_string(iNumber) + " items");
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "Expectations.h"
 #include "KnapsackCases.h"
+#include "knapsack/Core.h"
 #include "knapsack/Knapsack.h"
 #include "knapsack/OpenItems.h"
 #include "knapsack/Reduction.h"
@@ -210,14 +211,18 @@ struct Reduced
   int              iFree;      ///< the capacity still free for the open items
 };
 
-// The bounds on every item open.
-Reduced reduce(const Instance& rcInstance)
+// A step of bounds: the bounds themselves, or the expanding core.
+typedef StepOutcome (*Bounding)(Int iNumber, const Int* piWeight, const Int* piPrice, Int iFree,
+                                Int* piDecision, size_t& ruiMissingBytes);
+
+// The bounds (or the core) on every item open.
+Reduced reduce(const Instance& rcInstance, Bounding pfBound = reduceKnapsack)
 {
   const int iNumber = static_cast<int>(rcInstance.aiWeight.size());
   Reduced   cReduced{std::vector<int>(iNumber, KNAPSACK_OPEN), -1};
   size_t    uiMissingBytes = 0;
-  EXPECT_EQ(reduceKnapsack(iNumber, rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
-                           rcInstance.iCapacity, cReduced.aiDecision.data(), uiMissingBytes),
+  EXPECT_EQ(pfBound(iNumber, rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
+                    rcInstance.iCapacity, cReduced.aiDecision.data(), uiMissingBytes),
             STEP_DECIDED);
   cReduced.iFree = summariseOpen(iNumber, rcInstance.aiWeight.data(), rcInstance.aiPrice.data(),
                                  rcInstance.iCapacity, cReduced.aiDecision.data())
@@ -279,43 +284,55 @@ TEST(KnapsackReduction, ListedInstancesFixWhatTheBoundsDecide)
   }
 }
 
-// Every choice the reduction fixes is the one every best set makes, the
-// capacity left is the capacity less the weights fixed in, and the whole
-// solver, reduced first, picks the exhaustive search's set.
+// Every choice the bounds fix, or the expanding core, is the one every best
+// set makes, the capacity left is the capacity less the weights fixed in,
+// and the whole solver, the step first, picks the exhaustive search's set.
+// The core fixes no item that the bounds leave open, and makes their choice.
 TEST(KnapsackReduction, FixedChoicesAreThoseOfEveryBestSet)
 {
-  std::mt19937 cGenerator(23);
-  int          iFixed = 0;
-  for (int iRound = 0; iRound < 4000; iRound++)
+  const struct
   {
-    const Instance               cInstance = iRound % 2 == 0 ? tiedInstance(cGenerator, 11, 6, 30)
-                                                             : randomInstance(cGenerator, 11, 9, 9, 30);
-    const Reduced                cReduced = reduce(cInstance);
-    const std::vector<long long> allPrice = reference::subsetPrices(cInstance);
-    const long long              llBest = reference::bestPrice(allPrice);
-    long long                    llFixedIn = 0;
-    for (size_t k = 0; k < cInstance.aiWeight.size(); k++)
+    const char* pcStep;
+    Bounding    pfBound;
+  } acSteps[] = {{"bounds", reduceKnapsack}, {"core", fixOutsideTheCore}};
+  for (const auto& rcStep : acSteps)
+  {
+    SCOPED_TRACE(rcStep.pcStep);
+    std::mt19937 cGenerator(23);
+    int          iFixed = 0;
+    for (int iRound = 0; iRound < 4000; iRound++)
     {
-      const int iChoice = cReduced.aiDecision[k];
-      ASSERT_TRUE(iChoice == 0 || iChoice == 1 || iChoice == KNAPSACK_OPEN) << "round " << iRound;
-      if (iChoice == KNAPSACK_OPEN)
+      const Instance               cInstance = iRound % 2 == 0 ? tiedInstance(cGenerator, 11, 6, 30)
+                                                               : randomInstance(cGenerator, 11, 9, 9, 30);
+      const Reduced                cReduced = reduce(cInstance, rcStep.pfBound);
+      const Reduced                cBounds = reduce(cInstance);
+      const std::vector<long long> allPrice = reference::subsetPrices(cInstance);
+      const long long              llBest = reference::bestPrice(allPrice);
+      long long                    llFixedIn = 0;
+      for (size_t k = 0; k < cInstance.aiWeight.size(); k++)
       {
-        continue;
+        const int iChoice = cReduced.aiDecision[k];
+        ASSERT_TRUE(iChoice == 0 || iChoice == 1 || iChoice == KNAPSACK_OPEN) << "round " << iRound;
+        if (iChoice == KNAPSACK_OPEN)
+        {
+          continue;
+        }
+        ASSERT_EQ(cBounds.aiDecision[k], iChoice) << "round " << iRound << ", item " << k;
+        iFixed++;
+        llFixedIn += iChoice == 1 ? cInstance.aiWeight[k] : 0;
+        for (unsigned uiSet = 0; uiSet < allPrice.size(); uiSet++)
+        {
+          ASSERT_FALSE(allPrice[uiSet] == llBest && int(uiSet >> k & 1) != iChoice)
+              << "round " << iRound << ": item " << k << " fixed to " << iChoice
+              << ", but a best set makes the other choice" << describe(cInstance);
+        }
       }
-      iFixed++;
-      llFixedIn += iChoice == 1 ? cInstance.aiWeight[k] : 0;
-      for (unsigned uiSet = 0; uiSet < allPrice.size(); uiSet++)
-      {
-        ASSERT_FALSE(allPrice[uiSet] == llBest && int(uiSet >> k & 1) != iChoice)
-            << "round " << iRound << ": item " << k << " fixed to " << iChoice
-            << ", but a best set makes the other choice" << describe(cInstance);
-      }
+      ASSERT_EQ(cReduced.iFree, cInstance.iCapacity - llFixedIn) << "round " << iRound;
+      ASSERT_EQ(solveWith(stepAlone(stepNamed(rcStep.pcStep)), cInstance),
+                reference::exhaustiveKnapsack(cInstance))
+          << "round " << iRound;
     }
-    ASSERT_EQ(cReduced.iFree, cInstance.iCapacity - llFixedIn) << "round " << iRound;
-    ASSERT_EQ(solveWith(stepAlone(stepOf(KNAPSACK_BY_BOUND)), cInstance),
-              reference::exhaustiveKnapsack(cInstance))
-        << "round " << iRound;
+    EXPECT_GT(iFixed, 4000) << "the step hardly fixes anything";
   }
-  EXPECT_GT(iFixed, 4000) << "the reduction hardly fixes anything";
 }
 } // namespace

@@ -13,11 +13,11 @@
 #include "KnapsackInstance.h"
 #include "knapsack/SolverSettings.h"
 
-// The first step of the table from iFrom on that decides by the way.
-inline Int stepOf(KnapsackWay eWay, Int iFrom = 0)
+// The step of the table of that name.
+inline Int stepNamed(const std::string& strName)
 {
-  Int i = iFrom;
-  while (g_acKnapsackSteps[i].eWay != eWay)
+  Int i = 0;
+  while (strName != g_acKnapsackSteps[i].pcName)
   {
     i++;
   }

@@ -30,7 +30,8 @@ enum KnapsackWay : UChar
   KNAPSACK_PRICE_ZERO,   ///< left out without the table: its price is 0
   KNAPSACK_TOO_HEAVY,    ///< left out without the table: heavier than the capacity
   KNAPSACK_WEIGHT_ZERO,  ///< taken without the table: weight 0 and a price above 0
-  KNAPSACK_BY_BOUND,     ///< fixed by a bound: every best set makes the same choice
+  KNAPSACK_BY_BOUND,     ///< fixed by a bound (of the bounds or of the expanding core):
+                         ///< every best set makes the same choice
   KNAPSACK_BY_GROUP,     ///< fixed by the rule of identical items: of several items of
                          ///< equal weight and price the latest are the ones taken, and
                          ///< the count of them is bounded, or known, for every best set

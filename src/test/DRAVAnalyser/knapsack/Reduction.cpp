@@ -27,53 +27,13 @@
 #include <climits>
 
 #include "OpenItems.h"
+#include "Relaxation.h"
 #include "WorkArray.h"
 
 namespace
 {
 // Passes over what is left; later ones fix fewer and fewer items.
 const Int REDUCTION_PASSES = 8;
-
-// An open item, beside its weight and price: ordering and reading them
-// then walks memory in order instead of jumping to each item.
-struct OpenItem
-{
-  Int iWeight;
-  Int iPrice;
-  Int iIndex;
-};
-
-// Best price per weight first, compared by exact cross-multiplication
-// (weights and prices are below 2^31, so each product is below 2^62).
-// Equal ratios in item order, so that every run orders alike.
-bool hasBetterRatio(const OpenItem& rcA, const OpenItem& rcB)
-{
-  const long long llA = static_cast<long long>(rcA.iPrice) * rcB.iWeight;
-  const long long llB = static_cast<long long>(rcB.iPrice) * rcA.iWeight;
-  return llA != llB ? llA > llB : rcA.iIndex < rcB.iIndex;
-}
-
-// A value of the linear relaxation: llWhole plus llPart / iWeight of an
-// item of price iPrice (llPart < iWeight; 0 of an item of price 0 when
-// nothing is taken in part).
-struct Relaxed
-{
-  long long llWhole;
-  long long llPart;
-  Int       iWeight;
-  Int       iPrice;
-};
-
-// Whether the relaxed value plus llOffset is strictly below llLower, without
-// division. The prices of all open items sum to at most INT_MAX; llLower and
-// llWhole are sums of some of them and llOffset is one of them or its
-// negative, so the factor on the right lies strictly between -2^32 and 2^32,
-// and times a weight below 2^31 it stays below 2^63 in size, as llPart times
-// a price does on the left.
-bool isBelow(const Relaxed& rcValue, long long llOffset, long long llLower)
-{
-  return rcValue.llPart * rcValue.iPrice < (llLower - llOffset - rcValue.llWhole) * rcValue.iWeight;
-}
 
 // The open items, in ratio order, at the capacity still free for them.
 struct Order
@@ -126,22 +86,9 @@ Relaxed relaxAt(const Order& rcOrder, const Prefix& rcPrefix, long long llRoom)
 // to the fill's total price where that is higher.
 Int findBreak(Order& rcOrder)
 {
-  Int       iBreak = 0;
   long long llRoom = rcOrder.llFree;
   long long llFilled = 0;
-  for (; iBreak < rcOrder.iOpen && rcOrder.pcItem[iBreak].iWeight <= llRoom; iBreak++)
-  {
-    llRoom -= rcOrder.pcItem[iBreak].iWeight;
-    llFilled += rcOrder.pcItem[iBreak].iPrice;
-  }
-  for (Int i = iBreak; i < rcOrder.iOpen; i++)
-  {
-    if (rcOrder.pcItem[i].iWeight <= llRoom)
-    {
-      llRoom -= rcOrder.pcItem[i].iWeight;
-      llFilled += rcOrder.pcItem[i].iPrice;
-    }
-  }
+  const Int iBreak = fillInOrder(rcOrder.pcItem, rcOrder.iOpen, llRoom, llFilled);
   rcOrder.llLower = std::max(rcOrder.llLower, llFilled);
   return iBreak;
 }

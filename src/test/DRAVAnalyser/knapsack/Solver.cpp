@@ -8,6 +8,8 @@
 // leaves the rest open; the last two decide all that is left.
 //
 //   step                 way          gate: where it pays
+//   core                 bound        a large table, and 2^17 open items or
+//                                     more (CORE_MIN_ITEMS)
 //   identical items      group        a large table (2^20 cells or more) not
 //                                     all of one price per weight with no
 //                                     room for all (tableIsLarge); it declines
@@ -20,6 +22,10 @@
 //   subset sum           subset sum   every open item of one price per weight
 //   table                table        always: whatever is left
 //
+// - Core (Core.cpp): the bounds below on a partial sort, the items in
+//   buckets of price per weight and only those around the break item
+//   sorted; many items cost it a few passes, where the bounds sort them all
+//   and the rule of identical items ranks every pair.
 // - Identical items (GroupRule.cpp): the tie rule takes the latest copies of
 //   a group, so the copies outside the range of counts that best sets take
 //   are fixed: the range narrowed by bounds of the relaxation per group, then
@@ -41,6 +47,7 @@
 #include <chrono>
 #include <memory>
 
+#include "Core.h"
 #include "GroupRule.h"
 #include "OpenItems.h"
 #include "Reduction.h"
@@ -54,6 +61,12 @@ namespace
 // Below this many cells of table the table costs less than ordering the
 // items, or than grouping them.
 const long long STEP_MIN_CELLS = 1LL << 20;
+
+// From so many open items on, the expanding core costs less than the rule
+// of identical items or the bounds: a million items of 51,000 pairs take it
+// 9 ms where the rule takes 20; at 100,000 items the rule is as fast or
+// faster (bench/analyser/results.md).
+const Int CORE_MIN_ITEMS = 1 << 17;
 
 // The rule of identical items pays where the open items hold at most one
 // distinct (weight, price) pair per so many of them. From about two items a
@@ -98,6 +111,12 @@ bool tableIsLarge(const KnapsackSolve& rcSolve, const OpenItems& rcOpen)
          !(rcOpen.bOneRatio && rcOpen.llWeight > rcOpen.iFree);
 }
 
+// Where the open items are many.
+bool corePays(const KnapsackSolve& rcSolve, const OpenItems& rcOpen)
+{
+  return tableIsLarge(rcSolve, rcOpen) && rcOpen.iCount >= rcSolve.rcSettings.iCoreItems;
+}
+
 // In place of the rule of identical items, where that declined.
 bool boundsPay(const KnapsackSolve& rcSolve, const OpenItems& rcOpen)
 {
@@ -123,6 +142,12 @@ StepOutcome fixByGroups(KnapsackSolve& rcSolve, const OpenItems& rcOpen, Knapsac
   const Int  iMostGroups = bAlways ? rcOpen.iCount : rcOpen.iCount / rcSolve.rcSettings.iPairShare;
   return fixGroups(rcSolve.rcSettings.pfUpdate, rcSolve.iNumber, rcSolve.piWeight, rcSolve.piPrice,
                    rcOpen.iFree, iMostGroups, bAlways, rcSolve.piDecision, rcSolve.ruiMissingBytes);
+}
+
+StepOutcome fixByCore(KnapsackSolve& rcSolve, const OpenItems& rcOpen, KnapsackStepUse)
+{
+  return fixOutsideTheCore(rcSolve.iNumber, rcSolve.piWeight, rcSolve.piPrice, rcOpen.iFree,
+                           rcSolve.piDecision, rcSolve.ruiMissingBytes);
 }
 
 StepOutcome fixByBounds(KnapsackSolve& rcSolve, const OpenItems& rcOpen, KnapsackStepUse)
@@ -245,17 +270,55 @@ double solveAndTraceSeconds(const KnapsackProfile* pcProfile)
   return pcProfile != nullptr ? pcProfile->dSolveSeconds + pcProfile->dTraceSeconds : 0;
 }
 
+// The open items as the loop sees them: brought up to date only where a
+// step runs next, so that no pass over the items is made for nothing; the
+// items a step decided are counted for the profile then.
+struct Seen
+{
+  OpenItems cOpen;
+  bool      bStale;   ///< a step has decided since cOpen was made
+  Int       iDecider; ///< that step, or -1
+};
+
+void refresh(const KnapsackSolve& rcSolve, Seen& rcSeen)
+{
+  if (!rcSeen.bStale)
+  {
+    return;
+  }
+  const OpenItems        cNow = summariseOpen(rcSolve.iNumber, rcSolve.piWeight, rcSolve.piPrice,
+                                              rcSolve.iCapacity, rcSolve.piDecision);
+  KnapsackProfile* const pcProfile = rcSolve.rcSettings.pcProfile;
+  if (pcProfile != nullptr)
+  {
+    pcProfile->allStepItems[rcSeen.iDecider] += rcSeen.cOpen.iCount - cNow.iCount;
+  }
+  rcSeen = {cNow, false, -1};
+}
+
+// After step i decided: every open item (nothing is left to see), or some.
+void decided(const KnapsackSolve& rcSolve, Int i, StepOutcome eOutcome, Seen& rcSeen)
+{
+  KnapsackProfile* const pcProfile = rcSolve.rcSettings.pcProfile;
+  if (eOutcome == STEP_DECIDED_ALL && pcProfile != nullptr)
+  {
+    pcProfile->allStepItems[i] += rcSeen.cOpen.iCount;
+  }
+  rcSeen.bStale = eOutcome == STEP_DECIDED;
+  rcSeen.iDecider = i;
+  rcSeen.cOpen.iCount = eOutcome == STEP_DECIDED_ALL ? 0 : rcSeen.cOpen.iCount;
+}
+
 bool solveInSteps(const KnapsackSettings& rcSettings, Int iNumber, const Int* piWeight,
                   const Int* piPrice, Int iCapacity, Int* piDecision, KnapsackWay* peWay,
                   size_t& ruiMissingBytes)
 {
-  const auto    cStart = std::chrono::steady_clock::now();
-  const double  dLastSteps = solveAndTraceSeconds(rcSettings.pcProfile);
-  OpenItems     cOpen = openItems(iNumber, piWeight, piPrice, iCapacity, piDecision, peWay);
-  KnapsackSolve cSolve = {rcSettings, iNumber,         piWeight,     piPrice, iCapacity,
-                          piDecision, ruiMissingBytes, cOpen.iCount, {}};
-  bool          bStale = false; // cOpen is as the items were before the last step that decided
-  for (Int i = 0; i < KNAPSACK_STEPS; i++)
+  const auto   cStart = std::chrono::steady_clock::now();
+  const double dLastSteps = solveAndTraceSeconds(rcSettings.pcProfile);
+  Seen cSeen = {openItems(iNumber, piWeight, piPrice, iCapacity, piDecision, peWay), false, -1};
+  KnapsackSolve cSolve = {rcSettings, iNumber,         piWeight,           piPrice, iCapacity,
+                          piDecision, ruiMissingBytes, cSeen.cOpen.iCount, {}};
+  for (Int i = 0; i < KNAPSACK_STEPS && cSeen.cOpen.iCount > 0; i++)
   {
     const KnapsackStep&   rcStep = g_acKnapsackSteps[i];
     const KnapsackStepUse eUse = rcSettings.aeUse[i];
@@ -263,40 +326,29 @@ bool solveInSteps(const KnapsackSettings& rcSettings, Int iNumber, const Int* pi
     {
       continue;
     }
-    if (bStale)
-    {
-      cOpen = summariseOpen(iNumber, piWeight, piPrice, iCapacity, piDecision);
-      bStale = false;
-    }
-    if (cOpen.iCount == 0)
-    {
-      break;
-    }
-    if (!runs(rcStep, eUse, cSolve, cOpen))
+    refresh(cSolve, cSeen);
+    if (cSeen.cOpen.iCount == 0 || !runs(rcStep, eUse, cSolve, cSeen.cOpen))
     {
       continue;
     }
-    const StepOutcome eOutcome = rcStep.pfFix(cSolve, cOpen, eUse);
+    const StepOutcome eOutcome = rcStep.pfFix(cSolve, cSeen.cOpen, eUse);
     if (eOutcome == STEP_OUT_OF_MEMORY)
     {
       return false;
     }
-    if (eOutcome == STEP_DECIDED || eOutcome == STEP_DECIDED_ALL)
+    if (eOutcome != STEP_DECLINED)
     {
       cSolve.abDecided[rcStep.eWay] = true;
-      bStale = true;
+      decided(cSolve, i, eOutcome, cSeen);
       if (peWay != nullptr)
       {
         markWays(iNumber, piDecision, rcStep.eWay, peWay);
       }
     }
-    if (eOutcome == STEP_DECIDED_ALL)
-    {
-      break;
-    }
   }
   if (rcSettings.pcProfile != nullptr)
   {
+    refresh(cSolve, cSeen); // the count of a last step that left items open
     rcSettings.pcProfile->dReduceSeconds +=
         secondsSince(cStart) - (solveAndTraceSeconds(rcSettings.pcProfile) - dLastSteps);
   }
@@ -305,6 +357,7 @@ bool solveInSteps(const KnapsackSettings& rcSettings, Int iNumber, const Int* pi
 } // namespace
 
 const KnapsackStep g_acKnapsackSteps[KNAPSACK_STEPS] = {
+    {"core", KNAPSACK_BY_BOUND, corePays, fixByCore},
     {"identical items", KNAPSACK_BY_GROUP, tableIsLarge, fixByGroups},
     {"bounds", KNAPSACK_BY_BOUND, boundsPay, fixByBounds},
     {"identical items after the bounds", KNAPSACK_BY_GROUP, groupsPayAfterBounds, fixByGroups},
@@ -314,9 +367,9 @@ const KnapsackStep g_acKnapsackSteps[KNAPSACK_STEPS] = {
 
 KnapsackSettings solveKnapsackSettings(double dCells)
 {
-  KnapsackSettings cSettings = {
-      selectRowUpdate(dCells), {}, STEP_MIN_CELLS, PAIR_SHARE, KNAPSACK_BIT_BYTES,
-      KNAPSACK_KEPT_BYTES,     0,  nullptr};
+  KnapsackSettings cSettings = {selectRowUpdate(dCells), {},         STEP_MIN_CELLS,
+                                CORE_MIN_ITEMS,          PAIR_SHARE, KNAPSACK_BIT_BYTES,
+                                KNAPSACK_KEPT_BYTES,     0,          nullptr};
   std::fill(cSettings.aeUse, cSettings.aeUse + KNAPSACK_STEPS, STEP_WHEN_IT_PAYS);
   return cSettings;
 }

@@ -19,12 +19,17 @@ enum KnapsackStepUse : UChar
   STEP_ALWAYS        ///< wherever it applies
 };
 
-// Where a solve's time went, for the benchmark; each solve adds its seconds.
+// The solver's steps, in the order of their table (Solver.cpp).
+const Int KNAPSACK_STEPS = 6;
+
+// Where a solve's time went, and which step decided how many items, for the
+// benchmark and the tests; each solve adds its own.
 struct KnapsackProfile
 {
   double dReduceSeconds; ///< the steps before the last: the bounds and the rule of identical items
   double dSolveSeconds;  ///< the forward pass of the table or of the subset sum
   double dTraceSeconds;  ///< its trace-back
+  long long allStepItems[KNAPSACK_STEPS]; ///< per step of the table
 };
 
 inline double secondsSince(std::chrono::steady_clock::time_point cStart)
@@ -32,15 +37,13 @@ inline double secondsSince(std::chrono::steady_clock::time_point cStart)
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - cStart).count();
 }
 
-// The solver's steps, in the order of their table (Solver.cpp).
-const Int KNAPSACK_STEPS = 5;
-
 // How the solver runs its steps and holds its work.
 struct KnapsackSettings
 {
   RowUpdate       pfUpdate;
   KnapsackStepUse aeUse[KNAPSACK_STEPS]; ///< per step of the table
   long long       llStepCells;  ///< the steps before the last pay from so many table cells on
+  Int             iCoreItems;   ///< the expanding core pays from so many open items on
   Int             iPairShare;   ///< the rule of identical items pays where the open items hold at
                                 ///< most one (weight, price) pair per so many of them
   size_t           uiBitBytes;  ///< decision bits held at once (but always one item's)
