@@ -17,7 +17,6 @@
 #include "Options.h"
 #include "OutputFiles.h"
 #include "SvcEncoder.h"
-#include "files/TextExcerpt.h"
 
 namespace
 {

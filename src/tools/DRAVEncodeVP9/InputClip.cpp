@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "AnalyserLibrary.h"
-#include "files/TextExcerpt.h"
 
 namespace
 {

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "AnalyserLibrary.h"
-#include "files/TextExcerpt.h"
 
 namespace
 {

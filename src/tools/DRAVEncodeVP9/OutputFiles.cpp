@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "AnalyserLibrary.h"
-#include "files/TextExcerpt.h"
 
 namespace
 {
