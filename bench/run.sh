@@ -7,7 +7,7 @@
 #   bench/run.sh [--smoke] [--build-dir DIR]
 # --smoke runs small sizes in a few minutes, to check that everything still
 # builds, runs and decides as the baseline does; the full run takes about
-# twenty minutes, a third of it the pauses before the runs after idle. The
+# fifteen minutes, a third of it the pauses before the runs after idle. The
 # default build folder is build/bench, the baseline's is that folder with
 # "-baseline".
 set -euo pipefail
