@@ -295,20 +295,20 @@ TEST(KnapsackReduction, FixedChoicesAreThoseOfEveryBestSet)
     const char* pcStep;
     Bounding    pfBound;
   } acSteps[] = {{"bounds", reduceKnapsack}, {"core", fixOutsideTheCore}};
-  for (const auto& rcStep : acSteps)
+  std::mt19937 cGenerator(23);
+  int          aiFixed[2] = {0, 0};
+  for (int iRound = 0; iRound < 4000; iRound++)
   {
-    SCOPED_TRACE(rcStep.pcStep);
-    std::mt19937 cGenerator(23);
-    int          iFixed = 0;
-    for (int iRound = 0; iRound < 4000; iRound++)
+    const Instance               cInstance = iRound % 2 == 0 ? tiedInstance(cGenerator, 11, 6, 30)
+                                                             : randomInstance(cGenerator, 11, 9, 9, 30);
+    const std::vector<long long> allPrice = reference::subsetPrices(cInstance);
+    const long long              llBest = reference::bestPrice(allPrice);
+    const Reduced                cBounds = reduce(cInstance);
+    for (int iStep = 0; iStep < 2; iStep++)
     {
-      const Instance               cInstance = iRound % 2 == 0 ? tiedInstance(cGenerator, 11, 6, 30)
-                                                               : randomInstance(cGenerator, 11, 9, 9, 30);
-      const Reduced                cReduced = reduce(cInstance, rcStep.pfBound);
-      const Reduced                cBounds = reduce(cInstance);
-      const std::vector<long long> allPrice = reference::subsetPrices(cInstance);
-      const long long              llBest = reference::bestPrice(allPrice);
-      long long                    llFixedIn = 0;
+      SCOPED_TRACE(acSteps[iStep].pcStep);
+      const Reduced cReduced = iStep == 0 ? cBounds : reduce(cInstance, acSteps[iStep].pfBound);
+      long long     llFixedIn = 0;
       for (size_t k = 0; k < cInstance.aiWeight.size(); k++)
       {
         const int iChoice = cReduced.aiDecision[k];
@@ -318,7 +318,7 @@ TEST(KnapsackReduction, FixedChoicesAreThoseOfEveryBestSet)
           continue;
         }
         ASSERT_EQ(cBounds.aiDecision[k], iChoice) << "round " << iRound << ", item " << k;
-        iFixed++;
+        aiFixed[iStep]++;
         llFixedIn += iChoice == 1 ? cInstance.aiWeight[k] : 0;
         for (unsigned uiSet = 0; uiSet < allPrice.size(); uiSet++)
         {
@@ -328,11 +328,12 @@ TEST(KnapsackReduction, FixedChoicesAreThoseOfEveryBestSet)
         }
       }
       ASSERT_EQ(cReduced.iFree, cInstance.iCapacity - llFixedIn) << "round " << iRound;
-      ASSERT_EQ(solveWith(stepAlone(stepNamed(rcStep.pcStep)), cInstance),
+      ASSERT_EQ(solveWith(stepAlone(stepNamed(acSteps[iStep].pcStep)), cInstance),
                 reference::exhaustiveKnapsack(cInstance))
           << "round " << iRound;
     }
-    EXPECT_GT(iFixed, 4000) << "the step hardly fixes anything";
   }
+  EXPECT_GT(aiFixed[0], 4000) << "the bounds hardly fix anything";
+  EXPECT_GT(aiFixed[1], 4000) << "the core hardly fixes anything";
 }
 } // namespace
