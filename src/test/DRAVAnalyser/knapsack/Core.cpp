@@ -192,7 +192,7 @@ bool gatherCore(Int iNumber, const Int* piWeight, const Int* piPrice, const Buck
       riBest = std::max(riBest, piPrice[k]);
     }
   }
-  std::sort(rcSorted.acItem.get(), rcSorted.acItem.get() + iCount, hasBetterRatio);
+  std::sort(rcSorted.acItem.get(), rcSorted.acItem.get() + iCount, BetterRatio());
   rcSorted.allWeight[0] = rcCore.llWeightAbove;
   rcSorted.allPrice[0] = rcCore.llPriceAbove;
   for (i = 0; i < iCount; i++)
@@ -235,7 +235,7 @@ Int findBreak(const Sorted& rcSorted, Int iFree, Int iHeaviest, long long& rllLo
       acBelow.push_back({w, rcSorted.aiBestBelow[w], w});
     }
   }
-  std::sort(acBelow.begin(), acBelow.end(), hasBetterRatio);
+  std::sort(acBelow.begin(), acBelow.end(), BetterRatio());
   fillInOrder(acBelow.data(), static_cast<Int>(acBelow.size()), llRoom, llFilled);
   rllLower = llFilled;
   return iBreak;

@@ -202,7 +202,7 @@ StepOutcome reduceKnapsack(Int iNumber, const Int* piWeight, const Int* piPrice,
       acOrder[iOpen++] = {piWeight[k], piPrice[k], k};
     }
   }
-  std::sort(acOrder.get(), acOrder.get() + iOpen, hasBetterRatio);
+  std::sort(acOrder.get(), acOrder.get() + iOpen, BetterRatio());
 
   Order  cOrder = {acOrder.get(), iOpen, iFree, 0};
   Prefix cPrefix = {allWeight.get(), allPrice.get(), 0};

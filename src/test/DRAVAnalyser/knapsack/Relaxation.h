@@ -17,13 +17,17 @@ struct OpenItem
 
 // Best price per weight first, compared by exact cross-multiplication
 // (weights and prices are below 2^31, so each product is below 2^62).
-// Equal ratios in item order, so that every run orders alike.
-inline bool hasBetterRatio(const OpenItem& rcA, const OpenItem& rcB)
+// Equal ratios in item order, so that every run orders alike. An object of
+// its own type, so that a sort's every comparison is inlined.
+struct BetterRatio
 {
-  const long long llA = static_cast<long long>(rcA.iPrice) * rcB.iWeight;
-  const long long llB = static_cast<long long>(rcB.iPrice) * rcA.iWeight;
-  return llA != llB ? llA > llB : rcA.iIndex < rcB.iIndex;
-}
+  bool operator()(const OpenItem& rcA, const OpenItem& rcB) const
+  {
+    const long long llA = static_cast<long long>(rcA.iPrice) * rcB.iWeight;
+    const long long llB = static_cast<long long>(rcB.iPrice) * rcA.iWeight;
+    return llA != llB ? llA > llB : rcA.iIndex < rcB.iIndex;
+  }
+};
 
 // The fill of items in ratio order: up to the first that does not fit in
 // rllRoom (the break item), then on past it with every item that still
