@@ -166,11 +166,13 @@ def run_once(build, folder, names, quiet=False, rounds=1, elapsed=None):
     for name in (analysers + (["limit"] if "limit" in names else [])) * rounds:
         where = os.path.join(folder, "run " + name)
         prepare(folder, where)
-        with open(os.path.join(where, "stdout.out"), "w") as out:
+        # Standard error holds the analysers' warnings, which this one and the
+        # baseline need not share; it would break up the tables.
+        with open(os.path.join(where, "stdout.out"), "w") as out, \
+                open(os.path.join(where, "stderr.out"), "w") as err:
             subprocess.run(["setarch", "-R", "/usr/bin/time", "-f", "%e %M", "-o", "peak.out"]
                            + command(build, folder, name, lines),
-                           cwd=where, stdout=out, stderr=subprocess.DEVNULL if name == "limit"
-                           else None, check=True)
+                           cwd=where, stdout=out, stderr=err, check=True)
         with open(os.path.join(where, "peak.out")) as peak:
             seconds_taken, kib = peak.read().split()[-2:]
             times[name].append(float(seconds_taken))
