@@ -1,9 +1,9 @@
 // The analyser's run phase by phase, for the benchmark: reading the bit
 // count files, then per layer the walk over its pictures, the knapsack's
 // reduction (bounds and identical items), its forward pass and trace-back,
-// the rest of the decision (the one pass of the decisions, the report's
-// sums and carrying forward, and the report), and writing the layer's list;
-// and how the knapsack decided its candidates.
+// the rest of the decision (the one pass of the report's sums and carrying
+// forward, and the report), and writing the layer's list; and how the
+// knapsack decided its candidates.
 //   PhaseTimes CONFIG
 // The run's own output goes to standard output as the program's would; the
 // phases go to standard error, one line each:
@@ -80,9 +80,10 @@ public:
           (cProfile.dReduceSeconds + cProfile.dSolveSeconds + cProfile.dTraceSeconds);
     }
     const auto cRest = std::chrono::steady_clock::now();
-    long long  allSums[2] = {0, 0};
-    CarryStop  cStop;
-    xSumAndCarry(iLayer, cDecision.m_aiChosen.get(), true, allSums, cStop);
+    xStoreChoices(iLayer, cDecision);
+    long long allSums[2] = {0, 0};
+    CarryStop cStop;
+    xSumAndCarry(iLayer, true, allSums, cStop);
     if (xPrintSums(iLayer, allSums[0], allSums[1]) != Err::m_nOK ||
         xRefuseCarry(iLayer, cStop) != Err::m_nOK)
     {

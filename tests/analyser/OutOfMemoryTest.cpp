@@ -13,7 +13,7 @@ namespace
 {
 const unsigned long long MIB = 1ULL << 20;
 
-// 2^20 frames over two layers: 18 MiB of tables, then three work arrays of
+// 2^20 frames over two layers: 18 MiB of tables, then four work arrays of
 // 2 MiB while layer 1 is decided, an entry for each of the 2^19 frame
 // indices it shares with layer 0. Every bit count file is empty.
 Scenario millionFrames()
@@ -32,7 +32,7 @@ Scenario millionFrames()
 bool reachedTheLayer(const RunResult& rcResult)
 {
   bool bWorkArray = false;
-  for (const char* pcArray : {"weights", "prices", "knapsack decisions"})
+  for (const char* pcArray : {"weights", "prices", "frame index map", "knapsack decisions"})
   {
     bWorkArray |= rcResult.strErr.find(std::string("for the ") + pcArray + " of layer 1") !=
                   std::string::npos;

@@ -78,21 +78,21 @@ protected:
   ErrVal xWeighPictures(int iLayer, LayerDecision& rcDecision);
   /// ratio × anchor bits of the layer, refused when it leaves the Int range.
   ErrVal xToleranceBudget(int iLayer, Int& riBudget);
-  /// Lists the candidates, their weights and prices, and returns the capacity
-  /// before the halvings: what is left of the budget when every candidate
-  /// keeps prediction. The decisions are written by xSumAndCarry.
+  /// Decides the shared pictures whose answer is clear, lists the candidates
+  /// and returns the capacity before the halvings: what is left of the budget
+  /// when every candidate keeps prediction.
   long long xWalkPictures(int iLayer, LayerDecision& rcDecision);
-  /// The halvings and the knapsack's answer for each candidate.
+  /// The halvings, the knapsack and its answer in the layer's decisions.
   ErrVal xChooseCandidates(int iLayer, LayerDecision& rcDecision);
+  void   xStoreChoices(int iLayer, const LayerDecision& rcDecision); ///< the knapsack's answer
   /// A warning on standard error where the pictures taken pass the budget,
   /// as the halved weights allow: the bits over and the halvings.
   void xWarnOfScaledOverrun(int iLayer, const LayerDecision& rcDecision, long long llBitsWithMA);
   /// Halves the capacity, the weights and the prices until the capacity is the
   /// knapsack's largest or less; refuses prices whose sum leaves the Int range.
   ErrVal xScaleCandidates(int iLayer, LayerDecision& rcDecision);
-  /// The layer's decisions from the knapsack's answer piChosen, and the
-  /// report's sums over its pictures as decided, refused beyond an Int.
-  ErrVal xSumLayer(int iLayer, const Int* piChosen, Int& riBitsWithMA, Int& riBitsWithoutMA);
+  /// The report's sums over the layer's pictures as decided, refused beyond an Int.
+  ErrVal xSumLayer(int iLayer, Int& riBitsWithMA, Int& riBitsWithoutMA);
   /// The report's sums, refused beyond an Int, then the report on standard output.
   ErrVal xPrintSums(int iLayer, long long llBitsWithMA, long long llBitsWithoutMA);
 
@@ -105,13 +105,10 @@ protected:
     long long   m_llSum = 0;
     const char* m_pcWhat = "";
   };
-  /// One pass over the layer's pictures: with piChosen, the knapsack's
-  /// answer for each candidate, the decision of every shared picture (else
-  /// the decisions as they stand); the report's two sums in 64 bits; and,
-  /// with bCarry, the shared pictures' pairs carried forward, up to the
-  /// first that would leave the Int range.
-  void   xSumAndCarry(int iLayer, const Int* piChosen, bool bCarry, long long (&rallSums)[2],
-                      CarryStop& rcStop);
+  /// One pass over the layer's pictures as decided: the report's two sums
+  /// in 64 bits and, with bCarry, the shared pictures' pairs carried
+  /// forward, up to the first that would leave the Int range.
+  void   xSumAndCarry(int iLayer, bool bCarry, long long (&rallSums)[2], CarryStop& rcStop);
   ErrVal xRefuseCarry(int iLayer, const CarryStop& rcStop); ///< OK when every picture was carried
 
   // ----- shared by reading, deciding and reporting a layer

@@ -48,7 +48,7 @@ ErrVal DRAVAnalyser::xProcessLayer(int iLayer)
   // rewritten, and a carried sum out of range is told after the report.
   long long allSums[2] = {0, 0};
   CarryStop cStop;
-  xSumAndCarry(iLayer, cDecision.m_aiChosen.get(), true, allSums, cStop);
+  xSumAndCarry(iLayer, true, allSums, cStop);
   xWarnOfScaledOverrun(iLayer, cDecision, allSums[0]);
   CHECK_OK(xPrintSums(iLayer, allSums[0], allSums[1]));
   CHECK_OK(m_cFault.tell(xRefuseCarry(iLayer, cStop)));
@@ -64,8 +64,7 @@ ErrVal DRAVAnalyser::decideLayer(int iLayer, LayerDecision& rcDecision)
       allocZeroedTable<KnapsackWay>(rcDecision.m_iCandidates, "the knapsack's ways", iLayer));
   CHECK_TRUE(rcDecision.m_aeWay != nullptr);
   RETURN_IF_NOT_OK(xChooseCandidates(iLayer, rcDecision));
-  return xSumLayer(iLayer, rcDecision.m_aiChosen.get(), rcDecision.m_iBitsWithMA,
-                   rcDecision.m_iBitsWithoutMA);
+  return xSumLayer(iLayer, rcDecision.m_iBitsWithMA, rcDecision.m_iBitsWithoutMA);
 }
 
 ErrVal DRAVAnalyser::xWeighPictures(int iLayer, LayerDecision& rcDecision)
@@ -76,6 +75,8 @@ ErrVal DRAVAnalyser::xWeighPictures(int iLayer, LayerDecision& rcDecision)
   CHECK_TRUE(rcDecision.m_aiWeight != nullptr);
   rcDecision.m_aiPrice.reset(allocZeroedTable<Int>(uiEntries, "the prices", iLayer));
   CHECK_TRUE(rcDecision.m_aiPrice != nullptr);
+  rcDecision.m_aiPOCMap.reset(allocZeroedTable<Int>(uiEntries, "the frame index map", iLayer));
+  CHECK_TRUE(rcDecision.m_aiPOCMap != nullptr);
   rcDecision.m_aiChosen.reset(allocZeroedTable<Int>(uiEntries, "the knapsack decisions", iLayer));
   CHECK_TRUE(rcDecision.m_aiChosen != nullptr);
 
@@ -135,9 +136,14 @@ long long DRAVAnalyser::xWalkPictures(int iLayer, LayerDecision& rcDecision)
     const PictureClass eClass = classifyPicture(bShared, piPair, piLower);
     if (eClass == PICTURE_CANDIDATE)
     {
+      rcDecision.m_aiPOCMap[riIndex] = i;
       rcDecision.m_aiWeight[riIndex] = candidateWeight(piPair);
       rcDecision.m_aiPrice[riIndex] = candidatePrice(piPair, piLower);
       riIndex++;
+    }
+    else if (bShared)
+    {
+      m_aaiDRAVDecision[iLayer][i] = eClass == PICTURE_FREE_TO_DROP ? 1 : 0;
     }
     // A candidate counts as keeping prediction: the knapsack spends the capacity.
     llTaken += pictureBits(bShared, eClass == PICTURE_FREE_TO_DROP, piPair, piLower).llWithMA;
@@ -155,7 +161,17 @@ ErrVal DRAVAnalyser::xChooseCandidates(int iLayer, LayerDecision& rcDecision)
                               rcDecision.m_iCapacity, rcDecision.m_aiChosen.get(),
                               rcDecision.m_aeWay.get()));
   }
+  xStoreChoices(iLayer, rcDecision);
   return Err::m_nOK;
+}
+
+void DRAVAnalyser::xStoreChoices(int iLayer, const LayerDecision& rcDecision)
+{
+  for (Int k = 0; k < rcDecision.m_iCandidates; k++)
+  {
+    m_aaiDRAVDecision[iLayer][rcDecision.m_aiPOCMap[k]] =
+        static_cast<UChar>(rcDecision.m_aiChosen[k]);
+  }
 }
 
 ErrVal DRAVAnalyser::xScaleCandidates(int iLayer, LayerDecision& rcDecision)
@@ -226,12 +242,12 @@ ErrVal DRAVAnalyser::carryForward(int iLayer)
   RETURN_IF_FALSE(iLayer != 0);
   long long allSums[2] = {0, 0};
   CarryStop cStop;
-  xSumAndCarry(iLayer, nullptr, true, allSums, cStop);
+  xSumAndCarry(iLayer, true, allSums, cStop);
   return xRefuseCarry(iLayer, cStop);
 }
 
-void DRAVAnalyser::xSumAndCarry(int iLayer, const Int* piChosen, bool bCarry,
-                                long long (&rallSums)[2], CarryStop& rcStop)
+void DRAVAnalyser::xSumAndCarry(int iLayer, bool bCarry, long long (&rallSums)[2],
+                                CarryStop& rcStop)
 {
   // Layer L+1 reads, at the frame indices this layer shares with the one
   // below: slot 0, the bits of all layers up to this one as decided; slot 1,
@@ -241,22 +257,14 @@ void DRAVAnalyser::xSumAndCarry(int iLayer, const Int* piChosen, bool bCarry,
   const Int    iHighStep = xFrameStep(iLayer);
   Int* const   piPairs = xPairs(iLayer);
   Int* const   piLowerPairs = xPairs(iLayer - 1);
-  UChar* const pucDecision = m_aaiDRAVDecision[iLayer];
+  const UChar* pucDecision = m_aaiDRAVDecision[iLayer];
   SharedFrames cShared(xFrameStep(iLayer - 1));
-  Int          iCandidate = 0;
   for (UInt i = 0; i < uiFrameNum; i += iHighStep)
   {
-    Int*       piPair = xPairAt(piPairs, i);
-    const Int* piLower = xPairAt(piLowerPairs, i);
-    const bool bShared = cShared.isShared(i);
-    if (piChosen != nullptr && bShared)
-    {
-      // The pair as read, as the walk saw it: the candidates come in its order.
-      const PictureClass eClass = classifyPicture(true, piPair, piLower);
-      pucDecision[i] = static_cast<UChar>(
-          eClass == PICTURE_CANDIDATE ? piChosen[iCandidate++] : eClass == PICTURE_FREE_TO_DROP);
-    }
-    const PictureBits cBits = pictureBits(bShared, pucDecision[i] == 1, piPair, piLower);
+    Int*              piPair = xPairAt(piPairs, i);
+    const bool        bShared = cShared.isShared(i);
+    const PictureBits cBits =
+        pictureBits(bShared, pucDecision[i] == 1, piPair, xPairAt(piLowerPairs, i));
     rallSums[0] += cBits.llWithMA;
     rallSums[1] += cBits.llWithoutMA;
     if (!bShared || !bCarry || rcStop.m_iFrame >= 0)

@@ -17,13 +17,12 @@ float reportPercent(Int iBits, Int iAnchorBits)
   return std::isnan(fRatio) ? std::copysign(fRatio, -1.0f) : fRatio;
 }
 
-ErrVal DRAVAnalyser::xSumLayer(int iLayer, const Int* piChosen, Int& riBitsWithMA,
-                               Int& riBitsWithoutMA)
+ErrVal DRAVAnalyser::xSumLayer(int iLayer, Int& riBitsWithMA, Int& riBitsWithoutMA)
 {
   // Summed in 64 bits, then checked: the sums are printed as 32-bit values.
   long long allSums[2] = {0, 0};
   CarryStop cStop;
-  xSumAndCarry(iLayer, piChosen, false, allSums, cStop);
+  xSumAndCarry(iLayer, false, allSums, cStop);
   RETURN_IF_NOT_OK(xCheckBitSum(allSums[0], iLayer, "the bits with MA add up to"));
   RETURN_IF_NOT_OK(xCheckBitSum(allSums[1], iLayer, "the bits without MA add up to"));
   riBitsWithMA = static_cast<Int>(allSums[0]);
@@ -40,7 +39,7 @@ ErrVal DRAVAnalyser::xPrintLayer(int iLayer)
   CHECK_TRUE(m_aaiDRAVDecision != nullptr);
   long long allSums[2] = {0, 0};
   CarryStop cStop;
-  xSumAndCarry(iLayer, nullptr, false, allSums, cStop);
+  xSumAndCarry(iLayer, false, allSums, cStop);
   return xPrintSums(iLayer, allSums[0], allSums[1]);
 }
 

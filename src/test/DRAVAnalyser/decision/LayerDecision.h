@@ -37,14 +37,13 @@ struct LayerDecision : PlainMemory
   Bool      m_bTooTight = false; ///< m_llUnscaledCapacity below 0: every candidate keeps prediction
   Int       m_iShift = 0;        ///< halvings of the capacity, the weights and the prices
   Int       m_iCapacity = 0;     ///< the knapsack's capacity, after the halvings
-  Int       m_iCandidates = 0;   ///< entries used in the three arrays
-  // The three work arrays hold an entry for each frame index the layer
+  Int       m_iCandidates = 0;   ///< entries used in the four arrays
+  // The four work arrays hold an entry for each frame index the layer
   // shares with the one below, the most candidates it can have, zero pages
-  // of which only the first m_iCandidates are ever written. A candidate's
-  // frame index is found again by the pass that writes the decisions, which
-  // meets the candidates in the same order.
+  // of which only the first m_iCandidates are ever written.
   ZeroedTable<Int> m_aiWeight; ///< per candidate in increasing frame index, after the halvings
   ZeroedTable<Int> m_aiPrice;  ///< the same
+  ZeroedTable<Int> m_aiPOCMap; ///< the frame index of each candidate
   ZeroedTable<Int> m_aiChosen; ///< the knapsack's answer per candidate, 1: drops
   /// How the knapsack decided each candidate; only where the caller allocates
   /// it before the knapsack runs (the companion), and set only when it ran.
