@@ -37,6 +37,19 @@ Scenario threeLayerScenario()
   return cScenario;
 }
 
+Scenario threeRatesScenario()
+{
+  return Scenario{
+      "3",
+      "10",
+      "60",
+      {layerFromPairs("1.0", "15", {{10, 11}, {10, 12}, {10, 13}}),
+       layerFromPairs("1.0", "30", {{10, 21}, {10, 22}, {10, 23}, {10, 24}, {10, 25}}),
+       layerFromPairs(
+           "1.0", "60",
+           {{7, 1}, {7, 2}, {7, 3}, {7, 4}, {7, 5}, {7, 6}, {7, 7}, {7, 8}, {7, 9}, {7, 10}})}};
+}
+
 std::string replaced(std::string strText, const std::string& strFrom, const std::string& strTo)
 {
   const size_t uiAt = strText.find(strFrom);

@@ -40,6 +40,12 @@ Scenario threeLayerScenario();
 std::string twoLayerReport();
 std::string threeLayerReport();
 
+// Three layers at 15, 30 and 60 over 60 pictures per second, ten frames
+// (steps 4, 2 and 1): with prediction 10 bits a picture in layers 0 and 1,
+// 7 in layer 2; without, 11, 21 and 1 at each layer's first picture and one
+// more at each picture after it.
+Scenario threeRatesScenario();
+
 // The text with the first strFrom replaced by strTo; a fixture that lacks
 // strFrom is a mistake in the test, so it throws.
 std::string replaced(std::string strText, const std::string& strFrom, const std::string& strTo);

@@ -1,5 +1,5 @@
-#ifndef DRAV_KNAPSACKCASES_H
-#define DRAV_KNAPSACKCASES_H
+#ifndef DRAV_SUPPORT_KNAPSACKCASES_H
+#define DRAV_SUPPORT_KNAPSACKCASES_H
 
 // Knapsack instances for the tests, the solver with given settings, and the
 // two answers it is held to: the full table and, for a few items, every
@@ -56,6 +56,18 @@ everyRunGives(const Instance& rcInstance, const std::vector<int>& raiExpected,
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+// How many items each step of the table decided, as solveKnapsack runs it.
+inline std::vector<long long> stepItemsOf(const Instance& rcInstance)
+{
+  KnapsackProfile  cProfile = {};
+  KnapsackSettings cSettings = asSolveKnapsack();
+  cSettings.pcProfile = &cProfile;
+  bool bSolved = false;
+  solveWith(cSettings, rcInstance, bSolved);
+  EXPECT_TRUE(bSolved);
+  return std::vector<long long>(cProfile.allStepItems, cProfile.allStepItems + KNAPSACK_STEPS);
 }
 
 // With dZeroWeightShare, about that share of the items weighs 0 besides.
