@@ -37,8 +37,70 @@ bool endsTheProcess(int iSignal)
 // handler never removes a name mkstemp tried and found taken by another.
 char                  g_acName[PATH_MAX];
 volatile sig_atomic_t g_bOwned = 0;
-struct sigaction      g_acSaved[NSIG];
-bool                  g_abHandled[NSIG]; ///< the handler stands in for g_acSaved
+
+// A signal's action as it was, in what the system keeps of it: the C
+// library's sigset_t has room for 1,024 signals, and a struct sigaction
+// for every signal would be three pages of a short run's memory.
+static_assert(NSIG - 1 <= 64, "a saved mask holds a bit per signal");
+struct SavedAction
+{
+  void (*m_pfHandler)(int);                        ///< without SA_SIGINFO
+  void (*m_pfInfoHandler)(int, siginfo_t*, void*); ///< with SA_SIGINFO
+  unsigned long long m_ullMask;                    ///< bit N-1 for signal N
+  int                m_iFlags;
+};
+SavedAction g_acSaved[NSIG];
+bool        g_abHandled[NSIG]; ///< the handler stands in for g_acSaved
+
+SavedAction savedAction(const struct sigaction& rcAction)
+{
+  SavedAction cSaved = {};
+  cSaved.m_iFlags = rcAction.sa_flags;
+  if ((rcAction.sa_flags & SA_SIGINFO) != 0)
+  {
+    cSaved.m_pfInfoHandler = rcAction.sa_sigaction;
+  }
+  else
+  {
+    cSaved.m_pfHandler = rcAction.sa_handler;
+  }
+  // Most actions block no other signal: one test for them, not one a signal.
+  if (sigisemptyset(&rcAction.sa_mask) == 0)
+  {
+    for (int iSignal = 1; iSignal < NSIG; iSignal++)
+    {
+      if (sigismember(&rcAction.sa_mask, iSignal) == 1)
+      {
+        cSaved.m_ullMask |= 1ULL << (iSignal - 1);
+      }
+    }
+  }
+  return cSaved;
+}
+
+struct sigaction actionOf(const SavedAction& rcSaved)
+{
+  struct sigaction cAction;
+  memset(&cAction, 0, sizeof(cAction));
+  cAction.sa_flags = rcSaved.m_iFlags;
+  if ((rcSaved.m_iFlags & SA_SIGINFO) != 0)
+  {
+    cAction.sa_sigaction = rcSaved.m_pfInfoHandler;
+  }
+  else
+  {
+    cAction.sa_handler = rcSaved.m_pfHandler;
+  }
+  sigemptyset(&cAction.sa_mask);
+  for (int iSignal = 1; iSignal < NSIG && rcSaved.m_ullMask >> (iSignal - 1) != 0; iSignal++)
+  {
+    if ((rcSaved.m_ullMask >> (iSignal - 1) & 1) != 0)
+    {
+      sigaddset(&cAction.sa_mask, iSignal);
+    }
+  }
+  return cAction;
+}
 
 void removeAndEnd(int iSignal)
 {
@@ -84,14 +146,18 @@ void installHandlers()
   cAction.sa_flags = SA_RESETHAND;
   for (int iSignal = 1; iSignal < NSIG; iSignal++)
   {
+    struct sigaction cSaved;
     g_abHandled[iSignal] = false;
-    if (!endsTheProcess(iSignal) || sigaction(iSignal, nullptr, &g_acSaved[iSignal]) != 0)
+    if (!endsTheProcess(iSignal) || sigaction(iSignal, nullptr, &cSaved) != 0)
     {
       continue;
     }
-    const bool bIgnored =
-        (g_acSaved[iSignal].sa_flags & SA_SIGINFO) == 0 && g_acSaved[iSignal].sa_handler == SIG_IGN;
-    g_abHandled[iSignal] = !bIgnored && sigaction(iSignal, &cAction, nullptr) == 0;
+    if ((cSaved.sa_flags & SA_SIGINFO) == 0 && cSaved.sa_handler == SIG_IGN)
+    {
+      continue;
+    }
+    g_acSaved[iSignal] = savedAction(cSaved);
+    g_abHandled[iSignal] = sigaction(iSignal, &cAction, nullptr) == 0;
   }
 }
 
@@ -104,7 +170,8 @@ void release(const sigset_t& rcMask)
   {
     if (g_abHandled[iSignal])
     {
-      sigaction(iSignal, &g_acSaved[iSignal], nullptr);
+      const struct sigaction cSaved = actionOf(g_acSaved[iSignal]);
+      sigaction(iSignal, &cSaved, nullptr);
       g_abHandled[iSignal] = false;
     }
   }
