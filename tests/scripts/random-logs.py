@@ -197,9 +197,10 @@ def main(argv):
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--count", type=int, default=2000)
     arguments = parser.parse_args(argv[1:])
-    spec = importlib.util.spec_from_file_location("bits_from_log", arguments.script)
-    script = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(script)
+    # A dash in the script's name keeps it from being imported by name: load it from its path.
+    found = importlib.util.spec_from_file_location("bits_from_log", arguments.script)
+    script = importlib.util.module_from_spec(found)
+    found.loader.exec_module(script)
     os.makedirs(arguments.work, exist_ok=True)
     rng = random.Random(arguments.seed)
     makers = {"hm": hm_log, "x265": x265_csv, "ffprobe": ffprobe_packets}
