@@ -102,6 +102,16 @@ encode() {
 encode with --ilp on
 encode without --ilp off
 top=$((layers - 1))
+# list_options FOLDER: the --list options of every enhancement layer, for the analyser's lists
+# in FOLDER (empty: here, or ending in a slash).
+list_options() {
+  layer=1
+  while [ "$layer" -le "$top" ]; do
+    printf ' --list %s' "$layer=$1l${layer}_decisions.txt"
+    layer=$((layer + 1))
+  done
+}
+
 # layer_size L: the width and height of layer L, from the summary.
 layer_size() {
   awk -v layer="$1" '$1 == layer { print $2 }' with.summary
@@ -142,14 +152,8 @@ config "$ratio" run.cfg
   die "DRAVInspect flags the configuration run.cfg (above)"
 }
 "$analyser" run.cfg >report.txt || die "DRAVAnalyser run.cfg ended with status $?: see report.txt"
-lists=
-layer=1
-while [ "$layer" -le "$top" ]; do
-  lists="$lists --list $layer=l${layer}_decisions.txt"
-  layer=$((layer + 1))
-done
-# shellcheck disable=SC2086
-encode final --ilp lists $lists
+# shellcheck disable=SC2046
+encode final --ilp lists $(list_options "")
 
 # Every layer decoded alone, of the final stream and of the all-prediction one.
 decoded=
@@ -248,14 +252,8 @@ for r in $(echo "$sweep" | tr , ' '); do
   sed -i "s#^\\([a-z]*_l[0-9]\\.txt\\)\$#../\\1#; s#^\\(l[0-9]_decisions\\.txt\\)\$#sweep_$r/\\1#" "sweep_$r/run.cfg"
   (cd "sweep_$r" && sed "s#^sweep_$r/##" run.cfg >run2.cfg && mv run2.cfg run.cfg &&
     "$analyser" run.cfg >report.txt) || die "DRAVAnalyser failed at ratio $r: see sweep_$r/report.txt"
-  lists=
-  layer=1
-  while [ "$layer" -le "$top" ]; do
-    lists="$lists --list $layer=sweep_$r/l${layer}_decisions.txt"
-    layer=$((layer + 1))
-  done
-  # shellcheck disable=SC2086
-  encode "sweep_$r/final" --ilp lists $lists
+  # shellcheck disable=SC2046
+  encode "sweep_$r/final" --ilp lists $(list_options "sweep_$r/")
   (cd "sweep_$r" && awk -v layer="$top" -v r="$r" -F ' : ' '
     $1 == " Layer" { inside = ($2 == layer) }
     inside && $1 == " Anchor bits" { anchor = $2 }
